@@ -1,0 +1,312 @@
+// The main window's layout, anchoring, scrolling and error box, and its side of the view.
+#include "form_game.h"
+
+#include "pictures.h"
+#include "texts.h"
+
+#include <QEvent>
+#include <QIcon>
+#include <QMessageBox>
+#include <QPixmap>
+#include <QScreen>
+#include <QScrollArea>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace {
+
+QString toQString(std::string_view text)
+{
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+QFont pixelFont(const QString &family, int pixels)
+{
+    QFont font(family);
+    font.setStyleHint(QFont::SansSerif);
+    font.setPixelSize(pixels);
+    return font;
+}
+
+// Distances the anchored controls keep to the client area's right and bottom edges.
+constexpr int MainRightGap = 8;
+constexpr int MainBottomGap = 4;
+constexpr QSize MainSize{129, 33};
+constexpr int PromptLeft = 192;
+constexpr int PromptRightGap = 7;
+constexpr int PromptBottomGap = 46;
+constexpr int PromptHeight = 30;
+
+constexpr int SeatColumns = 3;
+constexpr int SeatPitch = 100;
+constexpr int BoxWidth = 80;
+constexpr int BoxHeight = 21;
+constexpr QSize PictureBox{32, 32};
+
+} // namespace
+
+TFormGame::TFormGame(std::unique_ptr<game::Random> random, QWidget *parent)
+    : QWidget(parent), random_(std::move(random)), table_(*this, *random_)
+{
+    setObjectName(QStringLiteral("FormGame"));
+    setWindowTitle(toQString(game::text::Caption));
+    setGeometry(192, 114, ClientSize.width(), ClientSize.height());
+    setFont(pixelFont(QStringLiteral("MS Sans Serif"), 11));
+    QPalette face = palette();
+    face.setColor(QPalette::Window, face.color(QPalette::Button));
+    setPalette(face);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    scroller_ = new QScrollArea(this);
+    scroller_->setFrameShape(QFrame::NoFrame);
+    scroller_->setWidgetResizable(true);
+    scroller_->setFocusPolicy(Qt::NoFocus);
+    canvas_ = new QWidget;
+    canvas_->setAutoFillBackground(true);
+    canvas_->setBackgroundRole(QPalette::Window);
+    canvas_->installEventFilter(this);
+    scroller_->setWidget(canvas_);
+    layout->addWidget(scroller_);
+
+    ListGame = new GameLog(canvas_);
+    ListGame->setObjectName(QStringLiteral("ListGame"));
+    ListGame->setFont(pixelFont(QStringLiteral("Arial"), 13));
+    ListGame->setGeometry(0, 0, LogWidth, 33);
+
+    BtnOK = new QPushButton(toQString(game::text::MainButtonAtCreation), canvas_);
+    BtnOK->setObjectName(QStringLiteral("BtnOK"));
+    BtnOK->setGeometry(351, 391, MainSize.width(), MainSize.height());
+    connect(BtnOK, &QPushButton::clicked, this, &TFormGame::BtnOKClick);
+
+    EditHelp = new QLineEdit(canvas_);
+    EditHelp->setObjectName(QStringLiteral("EditHelp"));
+    EditHelp->setFont(pixelFont(QStringLiteral("Arial"), 19));
+    EditHelp->setReadOnly(true);
+    EditHelp->setGeometry(PromptLeft, 352, 289, PromptHeight);
+
+    setTabOrder(ListGame, BtnOK);
+    setTabOrder(BtnOK, EditHelp);
+
+    errorBox_ = [](QWidget *owner, const QString &title, const QString &message) {
+        QMessageBox::critical(owner, title, message);
+    };
+    FormCreate();
+    updateExtent();
+}
+
+TFormGame::~TFormGame()
+{
+    FormDestroy();
+}
+
+void TFormGame::FormCreate()
+{
+    table_.FormCreate();
+}
+
+void TFormGame::FormShow()
+{
+    table_.SeatCount = 0;
+    init(9);
+}
+
+void TFormGame::FormDestroy()
+{
+    table_.FormDestroy();
+}
+
+void TFormGame::FormResize()
+{
+    const int clientHeight = scroller_->viewport()->height();
+    const QSize area = canvas_->size();
+    ListGame->setGeometry(0, 0, LogWidth, std::max(0, clientHeight - 1));
+    BtnOK->move(area.width() - MainRightGap - MainSize.width(), area.height() - MainBottomGap - MainSize.height());
+    EditHelp->setGeometry(PromptLeft, area.height() - PromptBottomGap - PromptHeight,
+                          std::max(0, area.width() - PromptRightGap - PromptLeft), PromptHeight);
+}
+
+// The scroll range covers the log's width and the seat grid; the anchored controls follow the
+// edges, so they do not count toward it.
+void TFormGame::updateExtent()
+{
+    QRect extent(0, 0, LogWidth, 1);
+    for (std::size_t i = 0; i < SeatButtons.size(); ++i) {
+        if (SeatButtons[i] == nullptr)
+            continue;
+        extent |= SeatButtons[i]->geometry();
+        extent |= NameBoxes[i]->geometry();
+        extent |= VoteBoxes[i]->geometry();
+    }
+    canvas_->setMinimumSize(extent.right() + 1, extent.bottom() + 1);
+}
+
+bool TFormGame::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == canvas_ && event->type() == QEvent::Resize)
+        FormResize();
+    return QWidget::eventFilter(watched, event);
+}
+
+void TFormGame::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (shown_)
+        return;
+    shown_ = true;
+    if (const QScreen *desktop = screen()) {
+        QRect frame = frameGeometry();
+        frame.moveCenter(desktop->availableGeometry().center());
+        move(frame.topLeft());
+    }
+    // An error box opened here would come up before the window itself; show it just after.
+    deferErrors_ = true;
+    FormShow();
+    deferErrors_ = false;
+}
+
+template <typename Handler> void TFormGame::handle(Handler &&handler)
+{
+    try {
+        handler();
+    } catch (const game::PictureError &error) {
+        reportError(error.message());
+    }
+}
+
+void TFormGame::reportError(const QString &message)
+{
+    const QString title = toQString(game::text::ApplicationTitle);
+    if (deferErrors_) {
+        QTimer::singleShot(0, this, [this, title, message] { errorBox_(this, title, message); });
+        return;
+    }
+    errorBox_(this, title, message);
+}
+
+void TFormGame::init(quint8 n)
+{
+    handle([this, n] { table_.init(n); });
+}
+
+void TFormGame::BtnOKClick()
+{
+    handle([this] { table_.BtnOKClick(); });
+}
+
+void TFormGame::buttononclick(QObject *sender)
+{
+    const QVariant tag = sender != nullptr ? sender->property("tag") : QVariant();
+    if (!tag.isValid())
+        return;
+    handle([this, seat = tag.toInt()] { table_.buttononclick(seat); });
+}
+
+void TFormGame::insertLogLine(std::string_view line)
+{
+    ListGame->insertLine(line);
+}
+
+void TFormGame::setPrompt(std::string_view text)
+{
+    EditHelp->setText(toQString(text));
+}
+
+void TFormGame::setMainCaption(std::string_view caption)
+{
+    BtnOK->setText(toQString(caption));
+}
+
+void TFormGame::setMainEnabled(bool enabled)
+{
+    BtnOK->setEnabled(enabled);
+}
+
+void TFormGame::showMainButton()
+{
+    BtnOK->show();
+}
+
+void TFormGame::createSeat(std::int32_t seat)
+{
+    const auto at = static_cast<std::size_t>(seat);
+    if (SeatButtons.size() <= at) {
+        SeatButtons.resize(at + 1, nullptr);
+        NameBoxes.resize(at + 1, nullptr);
+        VoteBoxes.resize(at + 1, nullptr);
+    }
+    const int left = ListGame->width() + SeatPitch * (seat % SeatColumns);
+    const int top = SeatPitch * (seat / SeatColumns);
+
+    auto *button = new QPushButton(canvas_);
+    button->setGeometry(left + 40, top + 20, 40, 40);
+    button->setProperty("tag", seat);
+    button->setIconSize(PictureBox);
+    connect(button, &QPushButton::clicked, this, [this, button] { buttononclick(button); });
+
+    auto *name = new QLineEdit(canvas_);
+    name->setReadOnly(true);
+    QPalette windowColour = name->palette();
+    windowColour.setColor(QPalette::Base, palette().color(QPalette::Window));
+    name->setPalette(windowColour);
+    name->setGeometry(left + 20, top + 65, BoxWidth, BoxHeight);
+    name->setProperty("tag", seat);
+
+    auto *vote = new QLineEdit(canvas_);
+    vote->setReadOnly(true);
+    vote->setGeometry(left + 20, top + 90, BoxWidth, BoxHeight);
+    vote->setProperty("tag", seat);
+
+    QWidget *previous = seat == 0 ? static_cast<QWidget *>(EditHelp) : VoteBoxes[at - 1];
+    if (previous != nullptr)
+        setTabOrder(previous, button);
+    setTabOrder(button, name);
+    setTabOrder(name, vote);
+
+    SeatButtons[at] = button;
+    NameBoxes[at] = name;
+    VoteBoxes[at] = vote;
+    button->show();
+    name->show();
+    vote->show();
+    updateExtent();
+}
+
+void TFormGame::destroySeat(std::int32_t seat)
+{
+    const auto at = static_cast<std::size_t>(seat);
+    if (at >= SeatButtons.size())
+        return;
+    // Detached first, so that nothing of the old seat is painted or focused while it goes.
+    for (QWidget *control : {static_cast<QWidget *>(SeatButtons[at]), static_cast<QWidget *>(NameBoxes[at]),
+                             static_cast<QWidget *>(VoteBoxes[at])}) {
+        if (control != nullptr)
+            control->setParent(nullptr);
+    }
+    delete SeatButtons[at];
+    delete NameBoxes[at];
+    delete VoteBoxes[at];
+    SeatButtons[at] = nullptr;
+    NameBoxes[at] = nullptr;
+    VoteBoxes[at] = nullptr;
+}
+
+void TFormGame::setSeatName(std::int32_t seat, std::string_view name)
+{
+    const auto at = static_cast<std::size_t>(seat);
+    NameBoxes[at]->setText(toQString(name));
+    SeatButtons[at]->setAccessibleName(NameBoxes[at]->text());
+}
+
+void TFormGame::setSeatVote(std::int32_t seat, std::string_view text)
+{
+    VoteBoxes[static_cast<std::size_t>(seat)]->setText(toQString(text));
+}
+
+void TFormGame::setSeatPicture(std::int32_t seat, std::string_view file)
+{
+    const QImage picture = game::loadPicture(toQString(file));
+    SeatButtons[static_cast<std::size_t>(seat)]->setIcon(QIcon(QPixmap::fromImage(picture)));
+}

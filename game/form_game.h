@@ -1,0 +1,89 @@
+// TFormGame: the main window. It builds the controls, shows what the table tells it, and forwards
+// the clicks to the table.
+#pragma once
+
+#include "game_log.h"
+#include "random.h"
+#include "table.h"
+#include "view.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+class QScrollArea;
+
+class TFormGame : public QWidget, private game::View {
+    Q_OBJECT
+
+public:
+    // The layout's client area, at 96 dots per inch.
+    static constexpr QSize ClientSize{488, 428};
+    static constexpr int LogWidth = 177;
+
+    explicit TFormGame(std::unique_ptr<game::Random> random = std::make_unique<game::ClockRandom>(),
+                       QWidget *parent = nullptr);
+    ~TFormGame() override;
+
+    // Starts a new game of n seats.
+    void init(quint8 n);
+    // The click handler of every seat button; the seat is the button's "tag" property.
+    void buttononclick(QObject *sender);
+
+    game::Table &table() { return table_; }
+    const game::Table &table() const { return table_; }
+    // The area that holds every control; it scrolls when the window is smaller than the table.
+    QWidget *canvas() const { return canvas_; }
+
+    // Shows a picture error; tests replace it to keep the suite free of modal boxes.
+    using ErrorBox = std::function<void(QWidget *parent, const QString &title, const QString &message)>;
+    void setErrorBox(ErrorBox box) { errorBox_ = std::move(box); }
+
+    GameLog *ListGame = nullptr;
+    QPushButton *BtnOK = nullptr;
+    QLineEdit *EditHelp = nullptr;
+    std::vector<QPushButton *> SeatButtons;
+    std::vector<QLineEdit *> NameBoxes;
+    std::vector<QLineEdit *> VoteBoxes;
+
+public slots:
+    void BtnOKClick();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void FormCreate();
+    void FormShow();
+    void FormResize();
+    void FormDestroy();
+
+    // Runs an event handler; a picture that fails to load ends it and is reported.
+    template <typename Handler> void handle(Handler &&handler);
+    void reportError(const QString &message);
+    void updateExtent();
+
+    void insertLogLine(std::string_view line) override;
+    void setPrompt(std::string_view text) override;
+    void setMainCaption(std::string_view caption) override;
+    void setMainEnabled(bool enabled) override;
+    void showMainButton() override;
+    void createSeat(std::int32_t seat) override;
+    void destroySeat(std::int32_t seat) override;
+    void setSeatName(std::int32_t seat, std::string_view name) override;
+    void setSeatVote(std::int32_t seat, std::string_view text) override;
+    void setSeatPicture(std::int32_t seat, std::string_view file) override;
+
+    std::unique_ptr<game::Random> random_;
+    game::Table table_;
+    QScrollArea *scroller_ = nullptr;
+    QWidget *canvas_ = nullptr;
+    ErrorBox errorBox_;
+    bool shown_ = false;
+    bool deferErrors_ = false;
+};

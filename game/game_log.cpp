@@ -1,0 +1,103 @@
+// Drawing and scrolling the game log.
+#include "game_log.h"
+
+#include <QEvent>
+#include <QPainter>
+#include <QPaintEvent>
+#include <QScrollBar>
+
+#include <algorithm>
+
+namespace {
+constexpr int TextMargin = 2;
+}
+
+GameLog::GameLog(QWidget *parent) : QAbstractScrollArea(parent)
+{
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff); // long lines are cut off at the edge
+    setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setFocusPolicy(Qt::StrongFocus);
+    viewport()->setBackgroundRole(QPalette::Base);
+    viewport()->setAutoFillBackground(true);
+    verticalScrollBar()->setSingleStep(1);
+    connect(verticalScrollBar(), &QScrollBar::valueChanged, viewport(), qOverload<>(&QWidget::update));
+    updateScrollRange();
+}
+
+void GameLog::insertLine(std::string_view line)
+{
+    text_.append(line);
+    ends_.push_back(text_.size());
+    QScrollBar *bar = verticalScrollBar();
+    const int top = bar->value();
+    updateScrollRange();
+    // A reader looking further down keeps the same lines in view; at the top the newest shows.
+    if (top > 0)
+        bar->setValue(top + 1);
+    viewport()->update();
+}
+
+std::string_view GameLog::lineAt(std::size_t oldestFirst) const
+{
+    const std::size_t begin = oldestFirst == 0 ? 0 : ends_[oldestFirst - 1];
+    return std::string_view(text_).substr(begin, ends_[oldestFirst] - begin);
+}
+
+QString GameLog::line(int row) const
+{
+    if (row < 0 || row >= count())
+        return {};
+    const std::string_view text = lineAt(ends_.size() - 1 - static_cast<std::size_t>(row));
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+int GameLog::rowHeight() const
+{
+    return std::max(16, fontMetrics().height());
+}
+
+int GameLog::topRow() const
+{
+    return verticalScrollBar()->value();
+}
+
+int GameLog::visibleRows() const
+{
+    return std::max(1, viewport()->height() / rowHeight());
+}
+
+void GameLog::updateScrollRange()
+{
+    QScrollBar *bar = verticalScrollBar();
+    const int rows = visibleRows();
+    bar->setPageStep(rows);
+    bar->setRange(0, std::max(0, count() - rows));
+}
+
+void GameLog::paintEvent(QPaintEvent *event)
+{
+    QPainter painter(viewport());
+    painter.setPen(palette().color(QPalette::Text));
+    const int height = rowHeight();
+    const QRect area = event->rect();
+    const int first = topRow() + area.top() / height;
+    const int last = std::min(count() - 1, topRow() + area.bottom() / height);
+    const int width = viewport()->width();
+    for (int row = first; row <= last; ++row) {
+        const QRect cell(TextMargin, (row - topRow()) * height, width - TextMargin, height);
+        painter.drawText(cell, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, line(row));
+    }
+}
+
+void GameLog::resizeEvent(QResizeEvent *event)
+{
+    QAbstractScrollArea::resizeEvent(event);
+    updateScrollRange();
+}
+
+void GameLog::changeEvent(QEvent *event)
+{
+    QAbstractScrollArea::changeEvent(event);
+    if (event->type() == QEvent::FontChange)
+        updateScrollRange();
+}

@@ -1,0 +1,148 @@
+// Finding and decoding the seat pictures, and the error raised when that fails.
+#include "pictures.h"
+
+#include <QFile>
+#include <QHash>
+
+#include <sys/stat.h>
+
+#include <cstring>
+
+namespace game {
+
+namespace {
+
+// Pictures are shown at 32 x 32 and drawn for twice that; anything past this is not a seat picture.
+constexpr int MaxSide = 4096;
+
+std::uint32_t readLe32(const char *p)
+{
+    std::uint32_t v = 0;
+    std::memcpy(&v, p, 4);
+    return v; // BMP is little-endian, as is every machine this game runs on
+}
+
+std::uint16_t readLe16(const char *p)
+{
+    std::uint16_t v = 0;
+    std::memcpy(&v, p, 2);
+    return v;
+}
+
+// Qt's BMP reader leaves a short file's missing rows blank instead of failing, so the header is
+// checked against the file's length first.
+QString checkHeader(const QByteArray &data)
+{
+    if (data.isEmpty())
+        return QStringLiteral("the file is empty");
+    if (data.size() < 26 || data[0] != 'B' || data[1] != 'M')
+        return QStringLiteral("not a BMP image");
+    const char *p = data.constData();
+    const std::uint32_t offBits = readLe32(p + 10);
+    const std::uint32_t infoSize = readLe32(p + 14);
+    if (infoSize != 12 && infoSize < 40)
+        return QStringLiteral("not a BMP image (unknown header)");
+    if (static_cast<qsizetype>(14 + infoSize) > data.size())
+        return QStringLiteral("the file is truncated");
+    qint64 width = 0;
+    qint64 height = 0;
+    std::uint16_t bits = 0;
+    std::uint32_t compression = 0;
+    if (infoSize == 12) {
+        width = readLe16(p + 18);
+        height = readLe16(p + 20);
+        bits = readLe16(p + 24);
+    } else {
+        width = static_cast<std::int32_t>(readLe32(p + 18));
+        height = static_cast<std::int32_t>(readLe32(p + 22));
+        bits = readLe16(p + 28);
+        compression = readLe32(p + 30);
+    }
+    if (height < 0)
+        height = -height;
+    if (width <= 0 || height <= 0 || width > MaxSide || height > MaxSide)
+        return QStringLiteral("the image claims absurd dimensions (%1 x %2)").arg(width).arg(height);
+    if (bits != 1 && bits != 4 && bits != 8 && bits != 16 && bits != 24 && bits != 32)
+        return QStringLiteral("not a BMP image (%1 bits per pixel)").arg(bits);
+    // Uncompressed (0) and bit-field (3) images have a known size; run-length ones do not.
+    if (compression == 0 || compression == 3) {
+        const qint64 stride = ((width * bits + 31) / 32) * 4;
+        if (offBits + stride * height > data.size())
+            return QStringLiteral("the file is truncated");
+    } else if (compression != 1 && compression != 2) {
+        return QStringLiteral("unsupported BMP compression");
+    }
+    if (offBits >= static_cast<std::uint32_t>(data.size()))
+        return QStringLiteral("the file is truncated");
+    return {};
+}
+
+bool isRegularFile(const QString &path, struct stat *info)
+{
+    return ::stat(QFile::encodeName(path).constData(), info) == 0 && S_ISREG(info->st_mode);
+}
+
+} // namespace
+
+PictureError::PictureError(const QString &file, const QString &reason)
+    : std::runtime_error(QStringLiteral("Cannot load picture \"%1\": %2").arg(file, reason).toStdString()),
+      file_(file), reason_(reason)
+{
+}
+
+QString findPicture(const QDir &dir, const QString &name)
+{
+    struct stat info {};
+    const QString exact = dir.filePath(name);
+    if (isRegularFile(exact, &info))
+        return exact;
+    const QStringList files = dir.entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+    for (const QString &file : files) {
+        if (file.compare(name, Qt::CaseInsensitive) == 0 && isRegularFile(dir.filePath(file), &info))
+            return dir.filePath(file);
+    }
+    const QStringList dirs = dir.entryList(QDir::Dirs | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    for (const QString &entry : dirs) {
+        if (entry.compare(name, Qt::CaseInsensitive) == 0)
+            throw PictureError(name, QStringLiteral("it is a directory, not a file"));
+    }
+    throw PictureError(name, QStringLiteral("no such file in the working directory"));
+}
+
+QImage decodeBmp(const QByteArray &data, const QString &name)
+{
+    const QString fault = checkHeader(data);
+    if (!fault.isEmpty())
+        throw PictureError(name, fault);
+    QImage image;
+    if (!image.loadFromData(data, "BMP") || image.isNull())
+        throw PictureError(name, QStringLiteral("the image data is damaged"));
+    return image;
+}
+
+QImage loadPicture(const QString &name)
+{
+    struct Cached {
+        QByteArray data;
+        QImage image;
+    };
+    // Keyed by path and checked against the bytes: a file rewritten in place within one tick of
+    // the file system's clock is still seen as changed.
+    static QHash<QString, Cached> cache;
+    const QString path = findPicture(QDir::current(), name);
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw PictureError(name, QStringLiteral("the file cannot be read (%1)").arg(file.errorString()));
+    // The header caps the dimensions, so nothing longer than this can be a picture we show.
+    if (file.size() > qint64{MaxSide} * MaxSide * 4 + 65536)
+        throw PictureError(name, QStringLiteral("the file is too large for a picture"));
+    const QByteArray data = file.readAll();
+    const auto found = cache.constFind(path);
+    if (found != cache.constEnd() && found->data == data)
+        return found->image;
+    QImage image = decodeBmp(data, name);
+    cache.insert(path, Cached{data, image});
+    return image;
+}
+
+} // namespace game

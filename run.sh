@@ -1,0 +1,9 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds the game in build/ and starts it beside its pictures.
+set -euo pipefail
+cd "$(dirname "$0")"
+source scripts/common.sh
+krevel_install_packages
+krevel_build build
+cd pictures
+exec ../build/Krevel

@@ -1,0 +1,27 @@
+# Shared by run.sh and test.sh: installs the packages the project needs and builds it.
+
+# Debian packages the build, the tests and the game need.
+KREVEL_PACKAGES=(cmake g++ qt6-base-dev libx11-dev xvfb xauth fonts-dejavu-core fonts-liberation)
+
+krevel_install_packages() {
+    local missing=() package
+    for package in "${KREVEL_PACKAGES[@]}" "$@"; do
+        dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' || missing+=("$package")
+    done
+    [ ${#missing[@]} -eq 0 ] && return 0
+    echo "Installing: ${missing[*]}"
+    local sudo=()
+    [ "$(id -u)" -eq 0 ] || sudo=(sudo)
+    "${sudo[@]}" apt-get update
+    "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends "${missing[@]}"
+}
+
+# krevel_build DIR [cmake options...]: configures DIR once, then builds what changed.
+krevel_build() {
+    local dir=$1
+    shift
+    if [ ! -f "$dir/CMakeCache.txt" ]; then
+        cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKREVEL_WERROR=ON "$@"
+    fi
+    cmake --build "$dir" --parallel "$(nproc)"
+}

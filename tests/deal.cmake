@@ -1,0 +1,1 @@
+krevel_test(test_deal test_deal.cpp LIBS testsupport)

@@ -1,0 +1,1 @@
+krevel_test(test_smoke test_smoke.cpp LIBS testsupport)
