@@ -100,10 +100,7 @@ QPainterPath crescent(QPointF a, qreal ra, QPointF b, qreal rb)
     const QPointF first = base - normal * across;
     const QPointF second = base + normal * across;
 
-    auto ccwSweep = [](qreal from, qreal to) {
-        qreal sweep = std::fmod(to - from + 720.0, 360.0);
-        return sweep;
-    };
+    auto ccwSweep = [](qreal from, qreal to) { return std::fmod(to - from + 720.0, 360.0); };
     const QRectF rectA(a.x() - ra, a.y() - ra, 2 * ra, 2 * ra);
     const QRectF rectB(b.x() - rb, b.y() - rb, 2 * rb, 2 * rb);
 
@@ -522,7 +519,7 @@ void drawIcon(QPainter &p, int size)
     p.setBrush(rgb(0xf8e9a8));
     p.drawPath(crescent(QPointF(178, 70), 30, QPointF(192, 60), 26));
 
-    // Stars only where they are more than a speck.
+    // Stars only where they are bigger than a dot.
     if (size >= 32) {
         p.setBrush(rgb(0xf4f0dc));
         p.drawPath(sparkle(QPointF(78, 62), 13));
