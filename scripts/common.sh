@@ -1,7 +1,8 @@
 # Shared by run.sh and test.sh: installs the packages the project needs and builds it.
 
 # Debian packages the build, the tests and the game need.
-KREVEL_PACKAGES=(cmake g++ qt6-base-dev libx11-dev xvfb xauth fonts-dejavu-core fonts-liberation)
+KREVEL_PACKAGES=(cmake g++ qt6-base-dev libx11-dev xvfb xauth fonts-dejavu-core fonts-liberation
+    appstream dpkg-dev)
 
 krevel_install_packages() {
     local missing=() package
