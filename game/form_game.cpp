@@ -22,6 +22,19 @@ QString toQString(std::string_view text)
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
+// What a screen reader says of a seat's picture: the role when one is shown, or that it is out.
+QString describePicture(std::string_view file)
+{
+    const QString name = toQString(file);
+    if (name.compare(toQString(game::text::PictureEliminated), Qt::CaseInsensitive) == 0)
+        return toQString(game::text::AccessibleEliminated);
+    for (std::size_t role = 0; role < game::text::RolePictures.size(); ++role) {
+        if (name.compare(toQString(game::text::RolePictures[role]), Qt::CaseInsensitive) == 0)
+            return toQString(game::text::RoleNames[role]);
+    }
+    return {};
+}
+
 QFont pixelFont(const QString &family, int pixels)
 {
     QFont font(family);
@@ -75,6 +88,7 @@ TFormGame::TFormGame(std::unique_ptr<game::Random> random, QWidget *parent)
     ListGame->setObjectName(QStringLiteral("ListGame"));
     ListGame->setFont(pixelFont(QStringLiteral("Arial"), 13));
     ListGame->setGeometry(0, 0, LogWidth, 33);
+    ListGame->setAccessibleName(toQString(game::text::AccessibleLog));
 
     BtnOK = new QPushButton(toQString(game::text::MainButtonAtCreation), canvas_);
     BtnOK->setObjectName(QStringLiteral("BtnOK"));
@@ -86,6 +100,7 @@ TFormGame::TFormGame(std::unique_ptr<game::Random> random, QWidget *parent)
     EditHelp->setFont(pixelFont(QStringLiteral("Arial"), 19));
     EditHelp->setReadOnly(true);
     EditHelp->setGeometry(PromptLeft, 352, 289, PromptHeight);
+    EditHelp->setAccessibleName(toQString(game::text::AccessiblePrompt));
 
     setTabOrder(ListGame, BtnOK);
     setTabOrder(BtnOK, EditHelp);
@@ -296,8 +311,11 @@ void TFormGame::destroySeat(std::int32_t seat)
 void TFormGame::setSeatName(std::int32_t seat, std::string_view name)
 {
     const auto at = static_cast<std::size_t>(seat);
-    NameBoxes[at]->setText(toQString(name));
-    SeatButtons[at]->setAccessibleName(NameBoxes[at]->text());
+    const QString text = toQString(name);
+    NameBoxes[at]->setText(text);
+    SeatButtons[at]->setAccessibleName(text);
+    NameBoxes[at]->setAccessibleName(toQString(game::text::AccessibleNameOf) + text);
+    VoteBoxes[at]->setAccessibleName(toQString(game::text::AccessibleVoteOf) + text);
 }
 
 void TFormGame::setSeatVote(std::int32_t seat, std::string_view text)
@@ -308,5 +326,7 @@ void TFormGame::setSeatVote(std::int32_t seat, std::string_view text)
 void TFormGame::setSeatPicture(std::int32_t seat, std::string_view file)
 {
     const QImage picture = game::loadPicture(toQString(file));
-    SeatButtons[static_cast<std::size_t>(seat)]->setIcon(QIcon(QPixmap::fromImage(picture)));
+    QPushButton *button = SeatButtons[static_cast<std::size_t>(seat)];
+    button->setIcon(QIcon(QPixmap::fromImage(picture)));
+    button->setAccessibleDescription(describePicture(file));
 }

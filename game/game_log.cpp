@@ -1,6 +1,8 @@
 // Drawing and scrolling the game log.
 #include "game_log.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QEvent>
 #include <QPainter>
 #include <QPaintEvent>
@@ -9,11 +11,38 @@
 #include <algorithm>
 
 namespace {
+
 constexpr int TextMargin = 2;
+
+// Lets a screen reader read the newest line as the log's value and hear each new one.
+class GameLogAccessible : public QAccessibleWidget {
+public:
+    explicit GameLogAccessible(GameLog *log) : QAccessibleWidget(log, QAccessible::List) {}
+
+    QString text(QAccessible::Text kind) const override
+    {
+        if (kind == QAccessible::Value)
+            return static_cast<const GameLog *>(widget())->line(0);
+        return QAccessibleWidget::text(kind);
+    }
+};
+
+QAccessibleInterface *gameLogAccessible(const QString &className, QObject *object)
+{
+    if (className == QLatin1String("GameLog") && object != nullptr && object->isWidgetType())
+        return new GameLogAccessible(static_cast<GameLog *>(object));
+    return nullptr;
 }
+
+} // namespace
 
 GameLog::GameLog(QWidget *parent) : QAbstractScrollArea(parent)
 {
+    static const bool accessibleInstalled = [] {
+        QAccessible::installFactory(gameLogAccessible);
+        return true;
+    }();
+    Q_UNUSED(accessibleInstalled);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff); // long lines are cut off at the edge
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setFocusPolicy(Qt::StrongFocus);
@@ -35,6 +64,10 @@ void GameLog::insertLine(std::string_view line)
     if (top > 0)
         bar->setValue(top + 1);
     viewport()->update();
+    if (QAccessible::isActive()) {
+        QAccessibleValueChangeEvent event(this, this->line(0));
+        QAccessible::updateAccessibility(&event);
+    }
 }
 
 std::string_view GameLog::lineAt(std::size_t oldestFirst) const

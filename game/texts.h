@@ -47,6 +47,13 @@ inline constexpr std::string_view ButtonStart = "Start";
 inline constexpr std::string_view ButtonOk = "OK";
 inline constexpr std::string_view ButtonNewGame = "New Game";
 
+// What a screen reader says of the controls.
+inline constexpr std::string_view AccessibleLog = "Game log";
+inline constexpr std::string_view AccessiblePrompt = "Prompt";
+inline constexpr std::string_view AccessibleEliminated = "eliminated";
+inline constexpr std::string_view AccessibleVoteOf = "Vote of ";
+inline constexpr std::string_view AccessibleNameOf = "Name of ";
+
 // Indexed by role code.
 inline constexpr std::array<std::string_view, 3> RoleNames{"honest", "krevel", "commissar"};
 inline constexpr std::array<std::string_view, 3> RolePictures{"Peace.bmp", "Krevel.bmp", "Sherif.bmp"};
