@@ -135,6 +135,8 @@ void TFormGame::FormDestroy()
 
 void TFormGame::FormResize()
 {
+    if (ListGame == nullptr)
+        return; // the canvas is resized while the window is still being built
     const int clientHeight = scroller_->viewport()->height();
     const QSize area = canvas_->size();
     ListGame->setGeometry(0, 0, LogWidth, std::max(0, clientHeight - 1));
