@@ -8,7 +8,8 @@ int main(int argc, char *argv[])
     QApplication application(argc, argv);
     // The title of the error boxes and of the task bar entry. Not the display name: Qt would
     // append that to the window's caption.
-    QApplication::setApplicationName(QString::fromLatin1(game::text::ApplicationTitle.data(), game::text::ApplicationTitle.size()));
+    QApplication::setApplicationName(
+        QString::fromLatin1(game::text::ApplicationTitle.data(), game::text::ApplicationTitle.size()));
     QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("krevel")));
     TFormGame FormGame;
     FormGame.show();

@@ -42,7 +42,7 @@ QString checkHeader(const QByteArray &data)
     const std::uint32_t infoSize = readLe32(p + 14);
     if (infoSize != 12 && infoSize < 40)
         return QStringLiteral("not a BMP image (unknown header)");
-    if (static_cast<qsizetype>(14 + infoSize) > data.size())
+    if (qsizetype{14} + qsizetype{infoSize} > data.size())
         return QStringLiteral("the file is truncated");
     qint64 width = 0;
     qint64 height = 0;
@@ -85,15 +85,14 @@ bool isRegularFile(const QString &path, struct stat *info)
 } // namespace
 
 PictureError::PictureError(const QString &file, const QString &reason)
-    : std::runtime_error(QStringLiteral("Cannot load picture \"%1\": %2").arg(file, reason).toStdString()),
-      file_(file), reason_(reason)
-{
-}
+    : std::runtime_error(QStringLiteral("Cannot load picture \"%1\": %2").arg(file, reason).toStdString()), file_(file),
+      reason_(reason)
+{}
 
 QString findPicture(const QDir &dir, const QString &name)
 {
     struct stat info {};
-    const QString exact = dir.filePath(name);
+    QString exact = dir.filePath(name);
     if (isRegularFile(exact, &info))
         return exact;
     const QStringList files = dir.entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);

@@ -37,8 +37,7 @@ std::int32_t SplitMix::below(std::int32_t n)
 
 void ClockRandom::reseed()
 {
-    const auto ticks = static_cast<std::uint64_t>(
-        std::chrono::high_resolution_clock::now().time_since_epoch().count());
+    const auto ticks = static_cast<std::uint64_t>(std::chrono::high_resolution_clock::now().time_since_epoch().count());
     // Distinct states give distinct sequences, and the counter keeps the states distinct.
     generator_.seed(ticks + ++reseeds_ * Golden);
 }

@@ -260,8 +260,7 @@ void Table::ComputerCheck(std::int32_t i)
 void Table::BtnOKClick()
 {
     // Advancing is a loop, not a nested call: the stack stays flat however long the chain of steps.
-    while (step()) {
-    }
+    while (step()) {}
 }
 
 bool Table::step()
@@ -477,8 +476,8 @@ void Table::buttononclick(std::int32_t t)
             return;
         const bool day = Phase == PhaseDayVote;
         view_.setMainCaption(ButtonOk);
-        const bool valid = day ? Alive[idx(t)] && t != 0 && !(Roles[0] == Krevel && Roles[idx(t)] == Krevel)
-                               : isValidVictim(0, t);
+        const bool valid
+            = day ? Alive[idx(t)] && t != 0 && !(Roles[0] == Krevel && Roles[idx(t)] == Krevel) : isValidVictim(0, t);
         if (!valid) {
             setMainEnabled(false);
             view_.setPrompt(PromptIncorrect);

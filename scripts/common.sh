@@ -2,7 +2,7 @@
 
 # Debian packages the build, the tests and the game need.
 KREVEL_PACKAGES=(cmake g++ qt6-base-dev libx11-dev xvfb xauth fonts-dejavu-core fonts-liberation
-    appstream dpkg-dev)
+    appstream dpkg-dev clang-format clang-tidy)
 
 krevel_install_packages() {
     local missing=() package

@@ -27,7 +27,10 @@ void TestDeal::everyGameHasOneCommissarAndTwoKrevel()
             ++count.at(role);
         if (count != std::array<int, 3>{6, 2, 1})
             QFAIL(qPrintable(QStringLiteral("seed %1: %2 honest, %3 krevel, %4 commissar")
-                                 .arg(seed).arg(count[0]).arg(count[1]).arg(count[2])));
+                                 .arg(seed)
+                                 .arg(count[0])
+                                 .arg(count[1])
+                                 .arg(count[2])));
     }
 }
 
@@ -53,7 +56,11 @@ void TestDeal::everySeatGetsEveryRoleAlike()
             const double got = seen[seat][role];
             if (std::abs(got - expected) > 5 * sigma)
                 QFAIL(qPrintable(QStringLiteral("seat %1 role %2: %3 times, expected %4 +- %5")
-                                     .arg(seat).arg(role).arg(got).arg(expected).arg(5 * sigma)));
+                                     .arg(seat)
+                                     .arg(role)
+                                     .arg(got)
+                                     .arg(expected)
+                                     .arg(5 * sigma)));
         }
     }
 }

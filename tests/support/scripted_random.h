@@ -22,8 +22,8 @@ public:
     std::int32_t draw(std::int32_t n) override
     {
         if (next_ >= script_.size())
-            throw std::logic_error("random script ran out at draw " + std::to_string(next_) + " (n = "
-                                   + std::to_string(n) + ")");
+            throw std::logic_error("random script ran out at draw " + std::to_string(next_)
+                                   + " (n = " + std::to_string(n) + ")");
         const std::int32_t value = script_[next_];
         if (value < 0 || value >= n)
             throw std::logic_error("scripted draw " + std::to_string(next_) + " is " + std::to_string(value)
