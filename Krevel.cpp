@@ -10,7 +10,10 @@ int main(int argc, char *argv[])
     // append that to the window's caption.
     QApplication::setApplicationName(
         QString::fromLatin1(game::text::ApplicationTitle.data(), game::text::ApplicationTitle.size()));
-    QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("krevel")));
+    QIcon icon;
+    for (const int size : {16, 24, 32, 48, 64, 128, 256})
+        icon.addFile(QStringLiteral(":/pictures/icons/hicolor/%1x%1/apps/krevel.png").arg(size));
+    QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("krevel"), icon));
     TFormGame FormGame;
     FormGame.show();
     return QApplication::exec();
