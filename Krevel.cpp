@@ -10,6 +10,8 @@ int main(int argc, char *argv[])
     // append that to the window's caption.
     QApplication::setApplicationName(
         QString::fromLatin1(game::text::ApplicationTitle.data(), game::text::ApplicationTitle.size()));
+    // Lets the desktop match the window to its launcher entry.
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.krevel.Krevel"));
     QIcon icon;
     for (const int size : {16, 24, 32, 48, 64, 128, 256})
         icon.addFile(QStringLiteral(":/pictures/icons/hicolor/%1x%1/apps/krevel.png").arg(size));

@@ -82,6 +82,9 @@ TFormGame::TFormGame(std::unique_ptr<game::Random> random, QWidget *parent)
     canvas_->setBackgroundRole(QPalette::Window);
     canvas_->installEventFilter(this);
     scroller_->setWidget(canvas_);
+    // The client height is the viewport's: it shrinks when a scroll bar appears, which may not
+    // resize the canvas (already at its minimum), so both are watched.
+    scroller_->viewport()->installEventFilter(this);
     layout->addWidget(scroller_);
 
     ListGame = new GameLog(canvas_);
@@ -95,10 +98,9 @@ TFormGame::TFormGame(std::unique_ptr<game::Random> random, QWidget *parent)
     BtnOK->setGeometry(351, 391, MainSize.width(), MainSize.height());
     connect(BtnOK, &QPushButton::clicked, this, &TFormGame::BtnOKClick);
 
-    EditHelp = new QLineEdit(canvas_);
+    EditHelp = new TextBox(canvas_, promptTexts_);
     EditHelp->setObjectName(QStringLiteral("EditHelp"));
     EditHelp->setFont(pixelFont(QStringLiteral("Arial"), 19));
-    EditHelp->setReadOnly(true);
     EditHelp->setGeometry(PromptLeft, 352, 289, PromptHeight);
     EditHelp->setAccessibleName(toQString(game::text::AccessiblePrompt));
 
@@ -108,8 +110,10 @@ TFormGame::TFormGame(std::unique_ptr<game::Random> random, QWidget *parent)
     errorBox_ = [](QWidget *owner, const QString &title, const QString &message) {
         QMessageBox::critical(owner, title, message);
     };
+    // The scroll range covers the log's width and the seat grid (each seat widens it as it is
+    // made); the anchored controls follow the edges, so they do not count toward it.
+    canvas_->setMinimumSize(LogWidth, 1);
     FormCreate();
-    updateExtent();
 }
 
 TFormGame::~TFormGame()
@@ -145,24 +149,9 @@ void TFormGame::FormResize()
                           std::max(0, area.width() - PromptRightGap - PromptLeft), PromptHeight);
 }
 
-// The scroll range covers the log's width and the seat grid; the anchored controls follow the
-// edges, so they do not count toward it.
-void TFormGame::updateExtent()
-{
-    QRect extent(0, 0, LogWidth, 1);
-    for (std::size_t i = 0; i < SeatButtons.size(); ++i) {
-        if (SeatButtons[i] == nullptr)
-            continue;
-        extent |= SeatButtons[i]->geometry();
-        extent |= NameBoxes[i]->geometry();
-        extent |= VoteBoxes[i]->geometry();
-    }
-    canvas_->setMinimumSize(extent.right() + 1, extent.bottom() + 1);
-}
-
 bool TFormGame::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == canvas_ && event->type() == QEvent::Resize)
+    if ((watched == canvas_ || watched == scroller_->viewport()) && event->type() == QEvent::Resize)
         FormResize();
     return QWidget::eventFilter(watched, event);
 }
@@ -233,7 +222,9 @@ void TFormGame::setPrompt(std::string_view text)
 
 void TFormGame::setMainCaption(std::string_view caption)
 {
-    BtnOK->setText(toQString(caption));
+    const QString text = toQString(caption);
+    if (BtnOK->text() != text)
+        BtnOK->setText(text);
 }
 
 void TFormGame::setMainEnabled(bool enabled)
@@ -263,32 +254,25 @@ void TFormGame::createSeat(std::int32_t seat)
     button->setIconSize(PictureBox);
     connect(button, &QPushButton::clicked, this, [this, button] { buttononclick(button); });
 
-    auto *name = new QLineEdit(canvas_);
-    name->setReadOnly(true);
-    QPalette windowColour = name->palette();
-    windowColour.setColor(QPalette::Base, palette().color(QPalette::Window));
-    name->setPalette(windowColour);
+    auto *name = new TextBox(canvas_, seatTexts_);
+    name->setBackgroundRole(QPalette::Window); // the window's own colour
     name->setGeometry(left + 20, top + 65, BoxWidth, BoxHeight);
     name->setProperty("tag", seat);
 
-    auto *vote = new QLineEdit(canvas_);
-    vote->setReadOnly(true);
+    auto *vote = new TextBox(canvas_, seatTexts_);
     vote->setGeometry(left + 20, top + 90, BoxWidth, BoxHeight);
     vote->setProperty("tag", seat);
 
-    QWidget *previous = seat == 0 ? static_cast<QWidget *>(EditHelp) : VoteBoxes[at - 1];
-    if (previous != nullptr)
-        setTabOrder(previous, button);
-    setTabOrder(button, name);
-    setTabOrder(name, vote);
-
+    // New widgets join the end of the tab chain, which is already the order wanted: the fixed
+    // controls, then seat by seat its button, name box and vote box.
     SeatButtons[at] = button;
     NameBoxes[at] = name;
     VoteBoxes[at] = vote;
     button->show();
     name->show();
     vote->show();
-    updateExtent();
+    const QRect grid = button->geometry() | name->geometry() | vote->geometry();
+    canvas_->setMinimumSize(canvas_->minimumSize().expandedTo(QSize(grid.right() + 1, grid.bottom() + 1)));
 }
 
 void TFormGame::destroySeat(std::int32_t seat)
@@ -296,12 +280,9 @@ void TFormGame::destroySeat(std::int32_t seat)
     const auto at = static_cast<std::size_t>(seat);
     if (at >= SeatButtons.size())
         return;
-    // Detached first, so that nothing of the old seat is painted or focused while it goes.
-    for (QWidget *control : {static_cast<QWidget *>(SeatButtons[at]), static_cast<QWidget *>(NameBoxes[at]),
-                             static_cast<QWidget *>(VoteBoxes[at])}) {
-        if (control != nullptr)
-            control->setParent(nullptr);
-    }
+    // Deleting a child takes it out of the window first (button first, as it was made). Calling
+    // setParent(nullptr) before would turn each into a top-level window on its way out: dear, at
+    // 27 controls a game.
     delete SeatButtons[at];
     delete NameBoxes[at];
     delete VoteBoxes[at];

@@ -4,10 +4,10 @@
 
 #include "game_log.h"
 #include "random.h"
+#include "text_box.h"
 #include "table.h"
 #include "view.h"
 
-#include <QLineEdit>
 #include <QPushButton>
 #include <QWidget>
 
@@ -45,10 +45,10 @@ public:
 
     GameLog *ListGame = nullptr;
     QPushButton *BtnOK = nullptr;
-    QLineEdit *EditHelp = nullptr;
+    TextBox *EditHelp = nullptr;
     std::vector<QPushButton *> SeatButtons;
-    std::vector<QLineEdit *> NameBoxes;
-    std::vector<QLineEdit *> VoteBoxes;
+    std::vector<TextBox *> NameBoxes;
+    std::vector<TextBox *> VoteBoxes;
 
 public slots:
     void BtnOKClick();
@@ -66,7 +66,6 @@ private:
     // Runs an event handler; a picture that fails to load ends it and is reported.
     template <typename Handler> void handle(Handler &&handler);
     void reportError(const QString &message);
-    void updateExtent();
 
     void insertLogLine(std::string_view line) override;
     void setPrompt(std::string_view text) override;
@@ -84,6 +83,8 @@ private:
     QScrollArea *scroller_ = nullptr;
     QWidget *canvas_ = nullptr;
     ErrorBox errorBox_;
+    TextCache seatTexts_;   // the seat boxes' prepared texts, in the window's font
+    TextCache promptTexts_; // the prompt line's, in its own
     bool shown_ = false;
     bool deferErrors_ = false;
 };

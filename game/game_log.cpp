@@ -46,8 +46,10 @@ GameLog::GameLog(QWidget *parent) : QAbstractScrollArea(parent)
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff); // long lines are cut off at the edge
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setFocusPolicy(Qt::StrongFocus);
+    // Every row is an opaque cell, and paintEvent fills what lies below the last one.
     viewport()->setBackgroundRole(QPalette::Base);
-    viewport()->setAutoFillBackground(true);
+    viewport()->setAutoFillBackground(false);
+    viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
     verticalScrollBar()->setSingleStep(1);
     connect(verticalScrollBar(), &QScrollBar::valueChanged, viewport(), qOverload<>(&QWidget::update));
     updateScrollRange();
@@ -57,12 +59,15 @@ void GameLog::insertLine(std::string_view line)
 {
     text_.append(line);
     ends_.push_back(text_.size());
-    QScrollBar *bar = verticalScrollBar();
-    const int top = bar->value();
-    updateScrollRange();
     // A reader looking further down keeps the same lines in view; at the top the newest shows.
-    if (top > 0)
-        bar->setValue(top + 1);
+    if (topRow() > 0)
+        ++pendingShift_;
+    // The scroll bar follows once the handler returns: a new range makes the scroll area lay out
+    // its bars again, which a game's hundred lines need only once.
+    if (!rangeUpdatePending_) {
+        rangeUpdatePending_ = true;
+        QMetaObject::invokeMethod(this, &GameLog::updateScrollRange, Qt::QueuedConnection);
+    }
     viewport()->update();
     if (QAccessible::isActive()) {
         QAccessibleValueChangeEvent event(this, this->line(0));
@@ -91,7 +96,7 @@ int GameLog::rowHeight() const
 
 int GameLog::topRow() const
 {
-    return verticalScrollBar()->value();
+    return verticalScrollBar()->value() + pendingShift_;
 }
 
 int GameLog::visibleRows() const
@@ -101,25 +106,36 @@ int GameLog::visibleRows() const
 
 void GameLog::updateScrollRange()
 {
+    rangeUpdatePending_ = false;
     QScrollBar *bar = verticalScrollBar();
     const int rows = visibleRows();
+    const int top = topRow();
+    pendingShift_ = 0;
     bar->setPageStep(rows);
     bar->setRange(0, std::max(0, count() - rows));
+    bar->setValue(top);
 }
 
 void GameLog::paintEvent(QPaintEvent *event)
 {
     QPainter painter(viewport());
-    painter.setPen(palette().color(QPalette::Text));
     const int height = rowHeight();
+    TextCache::Look look;
+    look.font = font();
+    look.text = palette().color(QPalette::Text);
+    look.background = palette().color(QPalette::Base);
+    look.cell = QSize(viewport()->width(), height);
+    look.baseline = QPoint(TextMargin, (height - fontMetrics().height()) / 2);
+    look.scale = devicePixelRatioF();
     const QRect area = event->rect();
-    const int first = topRow() + area.top() / height;
-    const int last = std::min(count() - 1, topRow() + area.bottom() / height);
-    const int width = viewport()->width();
-    for (int row = first; row <= last; ++row) {
-        const QRect cell(TextMargin, (row - topRow()) * height, width - TextMargin, height);
-        painter.drawText(cell, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, line(row));
-    }
+    const int top = topRow();
+    const int first = top + area.top() / height;
+    const int last = std::min(count() - 1, top + area.bottom() / height);
+    for (int row = first; row <= last; ++row)
+        painter.drawPixmap(0, (row - top) * height, texts_.get(line(row), look));
+    const int below = (last - top + 1) * height;
+    if (below <= area.bottom())
+        painter.fillRect(QRect(area.left(), below, area.width(), area.bottom() - below + 1), look.background);
 }
 
 void GameLog::resizeEvent(QResizeEvent *event)

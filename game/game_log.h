@@ -1,6 +1,8 @@
 // The game log: a list of lines, the newest on top, never cleared while the window lives.
 #pragma once
 
+#include "text_cache.h"
+
 #include <QAbstractScrollArea>
 #include <QString>
 
@@ -37,4 +39,7 @@ private:
 
     std::string text_;              // every line, oldest first, in UTF-8
     std::vector<std::size_t> ends_; // where each line ends in text_
+    TextCache texts_;
+    bool rangeUpdatePending_ = false;
+    int pendingShift_ = 0; // rows the top row moves down once the scroll bar catches up
 };

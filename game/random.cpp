@@ -4,6 +4,10 @@
 #include <cassert>
 #include <chrono>
 
+#if defined(__x86_64__) || defined(__i386__)
+#include <x86intrin.h>
+#endif
+
 namespace game {
 
 namespace {
@@ -35,16 +39,32 @@ std::int32_t SplitMix::below(std::int32_t n)
     return static_cast<std::int32_t>(product >> 32);
 }
 
+namespace {
+
+// The processor's time-stamp counter where there is one: it reads in a third of the time of the
+// system clock, and the table reads it at every step.
+std::uint64_t highResolutionTicks()
+{
+#if defined(__x86_64__) || defined(__i386__)
+    return __rdtsc();
+#else
+    return static_cast<std::uint64_t>(std::chrono::high_resolution_clock::now().time_since_epoch().count());
+#endif
+}
+
+} // namespace
+
 void ClockRandom::reseed()
 {
-    const auto ticks = static_cast<std::uint64_t>(std::chrono::high_resolution_clock::now().time_since_epoch().count());
-    // Distinct states give distinct sequences, and the counter keeps the states distinct.
-    generator_.seed(ticks + ++reseeds_ * Golden);
+    const std::uint64_t ticks = highResolutionTicks();
+    // The counter keeps two reseeds in one tick apart, and mixing keeps the streams of
+    // successive reseeds from being one stream shifted by a draw.
+    generator_.seed(SplitMix(ticks + ++reseeds_ * Golden).next());
 }
 
 void SeededRandom::reseed()
 {
-    generator_.seed(seed_ + ++reseeds_ * Golden);
+    generator_.seed(SplitMix(seed_ + ++reseeds_ * Golden).next());
 }
 
 } // namespace game

@@ -1,6 +1,7 @@
 // The game table's rules and its phase machine.
 #include "table.h"
 
+#include <algorithm>
 #include <array>
 #include <cassert>
 
@@ -10,23 +11,40 @@ using namespace text;
 
 Table::Table(View &view, Random &random) : view_(view), random_(random) {}
 
+template <typename... Parts> std::string_view Table::join(const Parts &...parts)
+{
+    // Joined in a buffer of the table's own, so that a log line costs no allocation: the
+    // benchmark of whole games (a hundred lines each) notices.
+    std::size_t length = 0;
+    const auto append = [this, &length](std::string_view part) {
+        if (line_.size() < length + part.size())
+            line_.resize(2 * (length + part.size()));
+        part.copy(line_.data() + length, part.size());
+        length += part.size();
+    };
+    (append(std::string_view(parts)), ...);
+    return {line_.data(), length};
+}
+
 template <typename... Parts> void Table::logJoined(const Parts &...parts)
 {
-    line_.clear();
-    (line_.append(parts), ...);
-    view_.insertLogLine(line_);
+    view_.insertLogLine(join(parts...));
 }
 
 template <typename Qualifies> std::int32_t Table::drawSeat(Qualifies qualifies)
 {
-    // A seat that qualifies always exists in a game that is still going on; checking first keeps
-    // the draw from spinning for ever in a position a failed picture load left behind.
-    bool any = false;
-    for (std::int32_t b = 0; b < SeatCount && !any; ++b)
-        any = qualifies(b);
-    if (!any)
-        return -1;
-    for (;;) {
+    // In a game that is still going on a qualifying seat always exists, and a handful of draws
+    // finds it. Only a position left behind by a failed picture load can lack one; after a run of
+    // misses the seats are looked over, so that the draw cannot spin for ever.
+    constexpr int MissesBeforeLooking = 64;
+    for (int misses = 0;; ++misses) {
+        if (misses == MissesBeforeLooking) {
+            bool any = false;
+            for (std::int32_t b = 0; b < SeatCount && !any; ++b)
+                any = qualifies(b);
+            if (!any)
+                return -1;
+        }
         const std::int32_t b = random_.draw(SeatCount);
         if (qualifies(b))
             return b;
@@ -110,8 +128,7 @@ void Table::init(std::uint8_t n)
     setMainEnabled(true);
     view_.showMainButton();
     view_.setMainCaption(ButtonStart);
-    line_.assign(PromptYouAre).append(role).append(PromptPressStart);
-    view_.setPrompt(line_);
+    view_.setPrompt(join(PromptYouAre, role, PromptPressStart));
 }
 
 void Table::setMainEnabled(bool enabled)
@@ -129,24 +146,24 @@ void Table::clearVoteBoxes(std::int32_t end)
 TallyResult Table::TallyVotes() const
 {
     // A seat count fits in a byte, so the counters fit on the stack.
-    std::array<std::uint8_t, 256> counters{};
+    std::array<std::uint8_t, 256> counters;
+    std::fill_n(counters.begin(), SeatCount, std::uint8_t{0});
     for (std::int32_t j = 0; j < SeatCount; ++j) {
         const std::int32_t v = Votes[idx(j)];
         if (v >= 0 && v < SeatCount)
             ++counters[idx(v)];
     }
-    TallyResult result;
+    // The leader is the first seat to reach the highest count; a later seat that only equals it
+    // shares the lead, and the vote does not pass.
+    TallyResult result{true, 0};
     std::uint8_t max = counters[0];
     for (std::int32_t k = 1; k < SeatCount; ++k) {
         if (counters[idx(k)] > max) {
-            result.leader = k;
+            result = {true, k};
             max = counters[idx(k)];
-        }
-    }
-    result.passed = true;
-    for (std::int32_t k = 0; k < SeatCount; ++k) {
-        if (k != result.leader && counters[idx(k)] == max)
+        } else if (counters[idx(k)] == max) {
             result.passed = false;
+        }
     }
     return result;
 }

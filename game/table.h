@@ -101,6 +101,7 @@ private:
     bool isValidVictim(std::int32_t by, std::int32_t b) const;
     void logVote(std::int32_t i);
     void log(std::string_view line) { view_.insertLogLine(line); }
+    template <typename... Parts> std::string_view join(const Parts &...parts);
     template <typename... Parts> void logJoined(const Parts &...parts);
     // Draws seats uniformly until one qualifies; -1 when none can.
     template <typename Qualifies> std::int32_t drawSeat(Qualifies qualifies);
@@ -109,7 +110,7 @@ private:
 
     View &view_;
     Random &random_;
-    std::string line_; // reused for every log line, so that logging does not allocate
+    std::string line_; // the buffer of join()
     bool mainEnabled_ = true;
     bool choiceOpen_ = false;
     std::int32_t sentenced_ = -1; // seat condemned by a vote whose elimination has not finished

@@ -4,6 +4,8 @@
 #include "random.h"
 #include "table.h"
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -21,23 +23,32 @@ inline Wait waitOf(const game::Table &table)
     return table.mainEnabled() ? Wait::Press : Wait::None;
 }
 
+inline bool isValidChoice(const game::Table &table, std::int32_t t)
+{
+    const auto at = static_cast<std::size_t>(t);
+    if (t <= 0 || t >= table.SeatCount || !table.Alive[at])
+        return false;
+    if (table.Phase == game::PhaseCommissarCheck)
+        return true;
+    if (table.Phase == game::PhaseNightPick)
+        return table.Roles[at] != game::Krevel;
+    return !(table.Roles[0] == game::Krevel && table.Roles[at] == game::Krevel);
+}
+
 // Seats the player may choose in the current wait.
 inline std::vector<std::int32_t> validChoices(const game::Table &table)
 {
     std::vector<std::int32_t> seats;
     for (std::int32_t t = 1; t < table.SeatCount; ++t) {
-        const auto at = static_cast<std::size_t>(t);
-        if (!table.Alive[at])
-            continue;
-        const bool bothKrevel = table.Roles[0] == game::Krevel && table.Roles[at] == game::Krevel;
-        if (table.Phase == game::PhaseCommissarCheck || !bothKrevel)
+        if (isValidChoice(table, t))
             seats.push_back(t);
     }
     return seats;
 }
 
 // Makes one move: a valid seat click when a choice is wanted, else a press of the main button.
-// Returns false when no move is possible (which a sound game never allows).
+// Returns false when no move is possible (which a sound game never allows). Allocates nothing,
+// since the benchmark plays millions of moves through it.
 inline bool playMove(game::Table &table, game::Random &choose)
 {
     switch (waitOf(table)) {
@@ -46,10 +57,15 @@ inline bool playMove(game::Table &table, game::Random &choose)
         return true;
     case Wait::SeatChoice:
     case Wait::Check: {
-        const auto seats = validChoices(table);
-        if (seats.empty())
+        std::array<std::int32_t, 256> seats{};
+        std::int32_t count = 0;
+        for (std::int32_t t = 1; t < table.SeatCount; ++t) {
+            if (isValidChoice(table, t))
+                seats[static_cast<std::size_t>(count++)] = t;
+        }
+        if (count == 0)
             return false;
-        table.buttononclick(seats[static_cast<std::size_t>(choose.draw(static_cast<std::int32_t>(seats.size())))]);
+        table.buttononclick(seats[static_cast<std::size_t>(choose.draw(count))]);
         return true;
     }
     case Wait::None:

@@ -1,0 +1,33 @@
+// A read-only, single-line text box: the seats' name and vote boxes, and the prompt line.
+#pragma once
+
+#include "text_cache.h"
+
+#include <QString>
+#include <QWidget>
+
+// Eighteen of these are made and destroyed at every new game, and one changes at every vote. A
+// QLineEdit costs several times as much to create, to set and to paint, and everything it offers
+// beyond showing a line of text is unused here, so the box draws itself: a sunken edge, the
+// colour of its background role, and the text, cut off at the right edge like an edit box's.
+// Boxes that share a font share a cache of prepared texts.
+class TextBox : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit TextBox(QWidget *parent, TextCache &texts);
+
+    QString text() const { return text_; }
+    void setText(const QString &text);
+    // Always true: the player only reads these boxes.
+    bool isReadOnly() const { return true; }
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
+
+private:
+    TextCache &texts_;
+    QString text_;
+};

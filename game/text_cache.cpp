@@ -1,0 +1,28 @@
+// Drawing and keeping the cells of text.
+#include "text_cache.h"
+
+#include <QPainter>
+
+const QPixmap &TextCache::get(const QString &text, const Look &look)
+{
+    if (!(look == look_)) {
+        cells_.clear();
+        look_ = look;
+    }
+    const auto found = cells_.constFind(text);
+    if (found != cells_.constEnd())
+        return *found;
+    if (cells_.size() >= Capacity)
+        cells_.clear(); // far more distinct lines than a game shows: start again rather than grow
+    QPixmap cell(look.cell * look.scale);
+    cell.setDevicePixelRatio(look.scale);
+    cell.fill(look.background);
+    {
+        QPainter painter(&cell);
+        painter.setFont(look.font);
+        painter.setPen(look.text);
+        const QRect area(look.baseline, QPoint(look.cell.width() - 1, look.cell.height() - 1));
+        painter.drawText(area, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, text);
+    }
+    return *cells_.insert(text, cell);
+}

@@ -1,0 +1,33 @@
+// Lines of text drawn once into pictures, for widgets that show the same short lines again and again.
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QHash>
+#include <QPixmap>
+#include <QSize>
+#include <QString>
+
+// Shaping and blending a line's glyphs costs twenty times as much as copying its finished pixels,
+// and the game shows a few hundred distinct lines over and over ("5 comp votes for 7 comp"), so
+// each is drawn once, on an opaque cell of the given colours, and copied from then on. A cache
+// serves one look at a time: a change of font, colours, cell or screen scale starts it afresh.
+class TextCache {
+public:
+    struct Look {
+        QFont font;
+        QColor text;
+        QColor background;
+        QSize cell;      // in logical pixels
+        QPoint baseline; // where the text starts in the cell: left, and top of the text line
+        qreal scale = 1; // device pixels per logical pixel
+        bool operator==(const Look &other) const = default;
+    };
+
+    const QPixmap &get(const QString &text, const Look &look);
+
+private:
+    static constexpr qsizetype Capacity = 2048;
+    Look look_;
+    QHash<QString, QPixmap> cells_;
+};

@@ -1,0 +1,552 @@
+// The computer seats' day votes, night picks and checks, and the fairness of the draws behind them.
+#include "rules_fixture.h"
+
+#include <QTest>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <stdexcept>
+
+using rules::Position;
+
+namespace {
+
+// A position a game could reach: one commissar and two krevel, at least three seats alive with a
+// krevel among them (so the game is not over), and found krevel that are all alive.
+struct Scenario {
+    std::string roles;
+    std::string alive;
+    std::vector<std::int32_t> known;
+};
+
+Scenario randomScenario(std::uint64_t seed)
+{
+    game::SplitMix gen(seed);
+    Scenario s;
+    s.roles.assign(9, 'h');
+    const auto place = [&](char role) {
+        for (;;) {
+            const auto seat = static_cast<std::size_t>(gen.below(9));
+            if (s.roles[seat] == 'h') {
+                s.roles[seat] = role;
+                return;
+            }
+        }
+    };
+    place('c');
+    place('k');
+    place('k');
+    // Some positions early in a game, some late.
+    const std::int32_t keep = 2 + gen.below(8);
+    for (;;) {
+        s.alive.assign(9, '0');
+        int living = 0;
+        int krevel = 0;
+        for (std::size_t i = 0; i < 9; ++i) {
+            if (gen.below(9) < keep) {
+                s.alive[i] = '1';
+                ++living;
+                krevel += s.roles[i] == 'k';
+            }
+        }
+        if (living >= 3 && krevel >= 1)
+            break;
+    }
+    std::vector<std::int32_t> livingKrevel;
+    for (std::int32_t i = 0; i < 9; ++i) {
+        if (s.roles[static_cast<std::size_t>(i)] == 'k' && s.alive[static_cast<std::size_t>(i)] == '1')
+            livingKrevel.push_back(i);
+    }
+    const std::int32_t found = gen.below(5);
+    for (std::int32_t k = 0; k < found; ++k)
+        s.known.push_back(
+            livingKrevel[static_cast<std::size_t>(gen.below(static_cast<std::int32_t>(livingKrevel.size())))]);
+    return s;
+}
+
+std::size_t at(std::int32_t i)
+{
+    return static_cast<std::size_t>(i);
+}
+
+std::vector<std::string> voteBoxes(const testsupport::RecordingView &view)
+{
+    std::vector<std::string> boxes;
+    for (std::size_t i = 0; i < 9; ++i)
+        boxes.push_back(view.seats[i].vote);
+    return boxes;
+}
+
+// What a call may not touch: every seat's state but seat i's vote, and everything shown.
+struct Snapshot {
+    std::vector<std::uint8_t> roles;
+    std::vector<std::uint8_t> alive;
+    std::vector<std::int32_t> votes;
+    std::vector<std::int32_t> known;
+    std::vector<std::string> boxes;
+    std::size_t logSize;
+
+    explicit Snapshot(const Position &p)
+        : roles(p.table.Roles), alive(p.table.Alive), votes(p.table.Votes), known(p.table.KnownKrevel),
+          boxes(voteBoxes(p.view)), logSize(p.view.log.size())
+    {}
+
+    // Empty when nothing but seat i's vote and vote box changed.
+    QString othersUnchanged(const Position &p, std::int32_t i) const
+    {
+        if (p.table.Roles != roles || p.table.Alive != alive)
+            return QStringLiteral("roles or alive flags changed");
+        const auto nowBoxes = voteBoxes(p.view);
+        for (std::int32_t s = 0; s < 9; ++s) {
+            if (s != i && p.table.Votes[at(s)] != votes[at(s)])
+                return QStringLiteral("the vote of seat %1 changed").arg(s);
+            if (s != i && nowBoxes[at(s)] != boxes[at(s)])
+                return QStringLiteral("the vote box of seat %1 changed").arg(s);
+        }
+        return {};
+    }
+};
+
+bool contains(const std::vector<std::int32_t> &list, std::int32_t seat)
+{
+    return std::find(list.begin(), list.end(), seat) != list.end();
+}
+
+QString checkDayVote(Position &p, std::int32_t i)
+{
+    const Snapshot before(p);
+    p.view.events.clear();
+    p.table.ComputerDayVote(i);
+    const auto &t = p.table;
+    const std::int32_t b = t.Votes[at(i)];
+    if (b < 0 || b >= 9)
+        return QStringLiteral("no vote (%1)").arg(b);
+    if (b == i)
+        return QStringLiteral("voted for itself");
+    if (!t.Alive[at(b)])
+        return QStringLiteral("voted for the dead seat %1").arg(b);
+    if (t.Roles[at(i)] == game::Krevel && t.Roles[at(b)] == game::Krevel)
+        return QStringLiteral("a krevel voted for the krevel %1").arg(b);
+    if (t.Roles[at(i)] == game::Commissar && !before.known.empty() && !contains(before.known, b))
+        return QStringLiteral("the commissar voted for %1, not a krevel it found").arg(b);
+    if (p.view.seats[at(i)].vote != p.name(b))
+        return QStringLiteral("vote box reads '%1'").arg(QString::fromStdString(p.view.seats[at(i)].vote));
+    const std::string line = p.name(i) + " votes for " + p.name(b);
+    if (p.view.log.size() != before.logSize + 1 || p.view.log.back() != line)
+        return QStringLiteral("the log does not end in exactly '%1'").arg(QString::fromStdString(line));
+    if (p.view.events != std::vector<std::string>{"log:" + line})
+        return QStringLiteral("showed more than its log line");
+    if (t.KnownKrevel != before.known)
+        return QStringLiteral("the found krevel changed");
+    return before.othersUnchanged(p, i);
+}
+
+QString checkNightPick(Position &p, std::int32_t i)
+{
+    const Snapshot before(p);
+    p.view.events.clear();
+    p.table.ComputerNightPick(i);
+    const auto &t = p.table;
+    const std::int32_t b = t.Votes[at(i)];
+    if (b < 0 || b >= 9)
+        return QStringLiteral("no pick (%1)").arg(b);
+    if (b == i)
+        return QStringLiteral("picked itself");
+    if (!t.Alive[at(b)])
+        return QStringLiteral("picked the dead seat %1").arg(b);
+    if (t.Roles[at(b)] == game::Krevel)
+        return QStringLiteral("picked the krevel %1").arg(b);
+    if (p.view.seats[at(i)].vote != p.name(b))
+        return QStringLiteral("vote box reads '%1'").arg(QString::fromStdString(p.view.seats[at(i)].vote));
+    if (p.view.log.size() != before.logSize || !p.view.events.empty())
+        return QStringLiteral("a night pick logged or showed something");
+    if (t.KnownKrevel != before.known)
+        return QStringLiteral("the found krevel changed");
+    return before.othersUnchanged(p, i);
+}
+
+QString checkCheck(Position &p, std::int32_t i)
+{
+    const Snapshot before(p);
+    p.view.events.clear();
+    p.table.ComputerCheck(i);
+    const auto &t = p.table;
+    const auto &known = t.KnownKrevel;
+    if (known.size() == before.known.size() + 1) {
+        if (!std::equal(before.known.begin(), before.known.end(), known.begin()))
+            return QStringLiteral("the earlier entries changed");
+        const std::int32_t k = known.back();
+        if (k == i || !t.Alive[at(k)] || t.Roles[at(k)] != game::Krevel)
+            return QStringLiteral("appended %1, not another living krevel").arg(k);
+    } else if (known != before.known) {
+        return QStringLiteral("the list changed other than by one appended seat");
+    }
+    if (p.view.log.size() != before.logSize || !p.view.events.empty())
+        return QStringLiteral("a check logged or showed something");
+    if (t.Votes[at(i)] != before.votes[at(i)] || voteBoxes(p.view) != before.boxes)
+        return QStringLiteral("a check voted");
+    QString others = before.othersUnchanged(p, i);
+    p.table.KnownKrevel = before.known; // keep the position as it was dealt
+    return others;
+}
+
+// A bound that a fair source misses about once in a few million runs.
+QString outsideFiveSigma(double got, double trials, double share)
+{
+    const double expected = trials * share;
+    const double sigma = std::sqrt(trials * share * (1 - share));
+    if (std::abs(got - expected) <= 5 * sigma)
+        return {};
+    return QStringLiteral("%1 times, expected %2 +- %3").arg(got).arg(expected).arg(5 * sigma);
+}
+
+} // namespace
+
+class TestComputerPlayers : public QObject {
+    Q_OBJECT
+
+private slots:
+    void choicesKeepToTheRules();
+    void choiceIsUniformAmongQualifyingSeats_data();
+    void choiceIsUniformAmongQualifyingSeats();
+    void drawsAreUniform_data();
+    void drawsAreUniform();
+    void largeBoundHasNoModuloBias_data();
+    void largeBoundHasNoModuloBias();
+    void commissarFallsBackAfterAFailedElimination();
+    void seatWithNoValidTargetAbstains_data();
+    void seatWithNoValidTargetAbstains();
+};
+
+// Every living computer seat of thousands of random positions votes, picks and checks a few times.
+void TestComputerPlayers::choicesKeepToTheRules()
+{
+    for (std::uint64_t seed = 1; seed <= 4000; ++seed) {
+        const Scenario s = randomScenario(seed);
+        Position p(seed);
+        p.set(s.roles, s.alive);
+        p.table.KnownKrevel = s.known;
+        p.view.recordEvents = true;
+        for (std::int32_t i = 1; i < 9; ++i) {
+            if (!p.table.Alive[at(i)])
+                continue;
+            for (int round = 0; round < 3; ++round) {
+                QString problem = checkDayVote(p, i);
+                const char *what = "day vote";
+                if (problem.isEmpty() && p.table.Roles[at(i)] == game::Krevel) {
+                    problem = checkNightPick(p, i);
+                    what = "night pick";
+                }
+                if (problem.isEmpty() && p.table.Roles[at(i)] == game::Commissar) {
+                    problem = checkCheck(p, i);
+                    what = "check";
+                }
+                if (!problem.isEmpty())
+                    QFAIL(qPrintable(QStringLiteral("seed %1, %2, %3 of seat %4: %5")
+                                         .arg(seed)
+                                         .arg(rules::describe(p.table), QLatin1String(what))
+                                         .arg(i)
+                                         .arg(problem)));
+            }
+        }
+    }
+}
+
+void TestComputerPlayers::choiceIsUniformAmongQualifyingSeats_data()
+{
+    QTest::addColumn<QString>("roles");
+    QTest::addColumn<QString>("alive");
+    QTest::addColumn<QList<int>>("known");
+    QTest::addColumn<int>("seat");
+    QTest::addColumn<QString>("op");         // day, night or check
+    QTest::addColumn<QList<int>>("weights"); // how likely each seat is to be chosen (checked, for a check)
+
+    // Krevel at 2 and 5, the commissar at 6; seats 3 and 8 dead.
+    const QString roles = QStringLiteral("hhkhhkchh");
+    const QString someDead = QStringLiteral("111011110");
+    QTest::newRow("krevel's day vote: the living non-krevel others alike")
+        << roles << someDead << QList<int>{} << 2 << "day" << QList<int>{1, 1, 0, 0, 1, 0, 1, 1, 0};
+    QTest::newRow("krevel's night pick: the living non-krevel others alike")
+        << roles << someDead << QList<int>{} << 5 << "night" << QList<int>{1, 1, 0, 0, 1, 0, 1, 1, 0};
+    QTest::newRow("honest day vote: any living other, krevel and player too")
+        << roles << someDead << QList<int>{} << 4 << "day" << QList<int>{1, 1, 1, 0, 0, 1, 1, 1, 0};
+    QTest::newRow("krevel's night pick spares the player as krevel")
+        << "khhhhkchh"
+        << "111111111" << QList<int>{} << 5 << "night" << QList<int>{0, 1, 1, 1, 1, 0, 1, 1, 1};
+    QTest::newRow("commissar who found nobody votes like anyone")
+        << roles << someDead << QList<int>{} << 6 << "day" << QList<int>{1, 1, 1, 0, 1, 1, 0, 1, 0};
+    QTest::newRow("commissar by entry: {2, 2, 5} names 2 twice as often")
+        << roles << someDead << QList<int>{2, 2, 5} << 6 << "day" << QList<int>{0, 0, 2, 0, 0, 1, 0, 0, 0};
+    QTest::newRow("commissar by entry: {5, 2, 5, 5}")
+        << roles << someDead << QList<int>{5, 2, 5, 5} << 6 << "day" << QList<int>{0, 0, 1, 0, 0, 3, 0, 0, 0};
+    QTest::newRow("commissar who found the player")
+        << "khhhhkchh"
+        << "111111111" << QList<int>{0, 5, 0} << 6 << "day" << QList<int>{2, 0, 0, 0, 0, 1, 0, 0, 0};
+    // Only a failed picture load leaves a dead seat in the list.
+    QTest::newRow("commissar passes over a dead entry")
+        << roles << "110111111" << QList<int>{2, 5, 2} << 6 << "day" << QList<int>{0, 0, 0, 0, 0, 1, 0, 0, 0};
+    QTest::newRow("commissar whose found krevel died votes like anyone")
+        << roles << "110111111" << QList<int>{2, 2} << 6 << "day" << QList<int>{1, 1, 0, 1, 1, 1, 0, 1, 1};
+    QTest::newRow("commissar's check: every living other seat alike")
+        << roles << someDead << QList<int>{} << 6 << "check" << QList<int>{1, 1, 1, 0, 1, 1, 0, 1, 0};
+    QTest::newRow("commissar's check finds a found krevel again")
+        << roles << someDead << QList<int>{2, 5} << 6 << "check" << QList<int>{1, 1, 1, 0, 1, 1, 0, 1, 0};
+}
+
+// The outcome of each call, counted over many: the seat voted for, or for a check the seat appended
+// to the found krevel (the last slot counts checks that found an honest seat).
+void TestComputerPlayers::choiceIsUniformAmongQualifyingSeats()
+{
+    QFETCH(QString, roles);
+    QFETCH(QString, alive);
+    QFETCH(QList<int>, known);
+    QFETCH(int, seat);
+    QFETCH(QString, op);
+    QFETCH(QList<int>, weights);
+
+    constexpr int Trials = 27000;
+    constexpr std::uint64_t Seed = 4711;
+    Position p(Seed);
+    p.set(roles.toStdString(), alive.toStdString());
+    const auto list = rules::toVector(known);
+
+    std::array<double, 10> expected{};
+    double total = 0;
+    for (const int w : weights)
+        total += w;
+    for (std::size_t s = 0; s < 9; ++s) {
+        const double share = weights[static_cast<int>(s)] / total;
+        const bool nothingFound = op == QLatin1String("check") && p.table.Roles[s] != game::Krevel;
+        expected[nothingFound ? 9 : s] += share;
+    }
+
+    std::array<double, 10> counts{};
+    for (int n = 0; n < Trials; ++n) {
+        p.table.KnownKrevel = list;
+        std::int32_t outcome = -1;
+        if (op == QLatin1String("day")) {
+            p.table.ComputerDayVote(seat);
+            outcome = p.table.Votes[at(seat)];
+        } else if (op == QLatin1String("night")) {
+            p.table.ComputerNightPick(seat);
+            outcome = p.table.Votes[at(seat)];
+        } else {
+            p.table.ComputerCheck(seat);
+            outcome = p.table.KnownKrevel.size() > list.size() ? p.table.KnownKrevel.back() : 9;
+        }
+        QVERIFY2(outcome >= 0 && outcome <= 9, qPrintable(QStringLiteral("outcome %1").arg(outcome)));
+        ++counts[at(outcome)];
+        p.view.log.clear();
+    }
+    for (std::size_t s = 0; s < 10; ++s) {
+        const QString slot = s == 9 ? QStringLiteral("nothing found") : QStringLiteral("seat %1").arg(s);
+        if (expected[s] == 0) {
+            QVERIFY2(counts[s] == 0,
+                     qPrintable(QStringLiteral("seed %1: %2 chosen %3 times").arg(Seed).arg(slot).arg(counts[s])));
+            continue;
+        }
+        const QString problem = outsideFiveSigma(counts[s], Trials, expected[s]);
+        QVERIFY2(problem.isEmpty(), qPrintable(QStringLiteral("seed %1: %2 %3").arg(Seed).arg(slot, problem)));
+    }
+}
+
+void TestComputerPlayers::drawsAreUniform_data()
+{
+    QTest::addColumn<int>("n");
+    QTest::addColumn<int>("reseedEvery"); // 0: never
+
+    QTest::newRow("n = 1") << 1 << 0;
+    QTest::newRow("n = 3") << 3 << 0;
+    QTest::newRow("n = 8") << 8 << 0;
+    QTest::newRow("n = 9") << 9 << 0;
+    // The table reseeds at every step, so the first draws after a reseed matter most.
+    QTest::newRow("n = 9, reseeded before every draw") << 9 << 1;
+    QTest::newRow("n = 8, reseeded every third draw") << 8 << 3;
+    QTest::newRow("n = 3, reseeded before every draw") << 3 << 1;
+}
+
+// Each value of [0, n) as often as the others, from the table's source and from the generator itself.
+void TestComputerPlayers::drawsAreUniform()
+{
+    QFETCH(int, n);
+    QFETCH(int, reseedEvery);
+
+    constexpr int Draws = 90000;
+    constexpr std::uint64_t Seed = 20240611;
+    game::SeededRandom random(Seed);
+    game::SplitMix generator(Seed);
+    std::vector<double> fromRandom(static_cast<std::size_t>(n));
+    std::vector<double> fromGenerator(static_cast<std::size_t>(n));
+    for (int k = 0; k < Draws; ++k) {
+        if (reseedEvery > 0 && k % reseedEvery == 0)
+            random.reseed();
+        const std::int32_t a = random.draw(n);
+        const std::int32_t b = generator.below(n);
+        QVERIFY2(
+            a >= 0 && a < n && b >= 0 && b < n,
+            qPrintable(
+                QStringLiteral("seed %1, draw %2: %3 and %4 outside [0, %5)").arg(Seed).arg(k).arg(a).arg(b).arg(n)));
+        ++fromRandom[at(a)];
+        ++fromGenerator[at(b)];
+    }
+    if (n == 1)
+        return;
+    for (std::int32_t v = 0; v < n; ++v) {
+        for (const auto *counts : {&fromRandom, &fromGenerator}) {
+            const QString problem = outsideFiveSigma((*counts)[at(v)], Draws, 1.0 / n);
+            QVERIFY2(problem.isEmpty(),
+                     qPrintable(QStringLiteral("seed %1, %2, value %3: %4")
+                                    .arg(Seed)
+                                    .arg(counts == &fromRandom ? "SeededRandom" : "SplitMix")
+                                    .arg(v)
+                                    .arg(problem)));
+        }
+    }
+}
+
+void TestComputerPlayers::largeBoundHasNoModuloBias_data()
+{
+    QTest::addColumn<int>("n");
+    // 2^32 mod n is large for these, so a plain modulo favours the low values and a multiply without
+    // rejection favours some residues; 2^31 - 1 is the largest bound a draw takes.
+    QTest::newRow("3 * 2^29") << (3 << 29);
+    QTest::newRow("5 * 2^28") << (5 << 28);
+    QTest::newRow("2^31 - 1") << 2147483647;
+}
+
+void TestComputerPlayers::largeBoundHasNoModuloBias()
+{
+    QFETCH(int, n);
+
+    constexpr int Draws = 300000;
+    constexpr std::uint64_t Seed = 99;
+    game::SeededRandom random(Seed);
+    std::array<double, 8> eighths{};
+    std::array<double, 3> residues{};
+    const std::int32_t halfway = n / 2;
+    double lowHalf = 0;
+    for (int k = 0; k < Draws; ++k) {
+        const std::int32_t v = random.draw(n);
+        QVERIFY2(v >= 0 && v < n, qPrintable(QStringLiteral("seed %1, draw %2: %3").arg(Seed).arg(k).arg(v)));
+        lowHalf += v < halfway;
+        ++eighths[at(static_cast<std::int32_t>(static_cast<std::int64_t>(v) * 8 / n))];
+        ++residues[at(v % 3)];
+    }
+    const double half = static_cast<double>(halfway) / n;
+    QString problem = outsideFiveSigma(lowHalf, Draws, half);
+    QVERIFY2(problem.isEmpty(), qPrintable(QStringLiteral("seed %1, the low half: %2").arg(Seed).arg(problem)));
+    for (std::size_t e = 0; e < 8; ++e) {
+        problem = outsideFiveSigma(eighths[e], Draws, 1.0 / 8);
+        QVERIFY2(problem.isEmpty(), qPrintable(QStringLiteral("seed %1, eighth %2: %3").arg(Seed).arg(e).arg(problem)));
+    }
+    for (std::size_t r = 0; r < 3; ++r) {
+        problem = outsideFiveSigma(residues[r], Draws, 1.0 / 3);
+        QVERIFY2(problem.isEmpty(),
+                 qPrintable(QStringLiteral("seed %1, residue %2 mod 3: %3").arg(Seed).arg(r).arg(problem)));
+    }
+}
+
+// The only krevel the commissar found is executed, but its picture fails: the seat is dead and still
+// listed. The commissar's next vote must fall back to the plain draw over all seats.
+void TestComputerPlayers::commissarFallsBackAfterAFailedElimination()
+{
+    Position p;
+    p.set("hhhchkhkh"); // the commissar at 3, krevel at 5 and 7
+    p.table.KnownKrevel = {5};
+    p.view.failing = {"smert.bmp"};
+    QVERIFY_THROWS_EXCEPTION(testsupport::FailedLoad, p.table.Eliminate(5));
+    QCOMPARE(rules::toList(p.table.KnownKrevel), QList<int>{5});
+
+    // Over the dead seat, over itself, over the dead seat again, then seat 8. A draw among the list's
+    // one entry would take a bound of 1 and fail on the first value; a loop without end runs out.
+    p.play({5, 3, 5, 8});
+    try {
+        p.table.ComputerDayVote(3);
+    } catch (const std::logic_error &e) {
+        QFAIL(e.what());
+    }
+    QCOMPARE(p.table.Votes[3], 8);
+    QCOMPARE(p.script.bounds(), (std::vector<std::int32_t>{9, 9, 9, 9}));
+    QCOMPARE(p.view.seats[3].vote, std::string("8 comp"));
+    QCOMPARE(rules::toLines(p.view.log), QStringList{"3 comp votes for 8 comp"});
+}
+
+void TestComputerPlayers::seatWithNoValidTargetAbstains_data()
+{
+    QTest::addColumn<QString>("roles");
+    QTest::addColumn<QString>("alive");
+    QTest::addColumn<QList<int>>("known");
+    QTest::addColumn<int>("failedElimination"); // a seat whose Eliminate fails first, or -1
+    QTest::addColumn<int>("seat");
+    QTest::addColumn<QString>("op");
+
+    // Krevel at 2 and 6, the commissar at 7.
+    const QString roles = QStringLiteral("hhkhhhkch");
+    QTest::newRow("krevel's day vote after the last other seat's failed elimination")
+        << roles << "001010100" << QList<int>{} << 4 << 2 << "day";
+    QTest::newRow("krevel's night pick after the last other seat's failed elimination")
+        << roles << "001010100" << QList<int>{} << 4 << 6 << "night";
+    QTest::newRow("krevel's day vote, only the krevel alive")
+        << roles << "001000100" << QList<int>{} << -1 << 6 << "day";
+    QTest::newRow("a lone krevel's night pick") << roles << "000000100" << QList<int>{} << -1 << 6 << "night";
+    QTest::newRow("a lone honest seat's day vote") << roles << "000010000" << QList<int>{} << -1 << 4 << "day";
+    QTest::newRow("a lone commissar whose found krevel died")
+        << roles << "001000010" << QList<int>{2} << 2 << 7 << "day";
+    QTest::newRow("a lone commissar's check") << roles << "000000010" << QList<int>{2} << -1 << 7 << "check";
+}
+
+// Such positions only follow a failed picture load. The script holds nothing that qualifies, so a
+// draw loop without a way out runs it dry instead of spinning for ever.
+void TestComputerPlayers::seatWithNoValidTargetAbstains()
+{
+    QFETCH(QString, roles);
+    QFETCH(QString, alive);
+    QFETCH(QList<int>, known);
+    QFETCH(int, failedElimination);
+    QFETCH(int, seat);
+    QFETCH(QString, op);
+
+    Position p;
+    p.set(roles.toStdString(), alive.toStdString());
+    p.table.KnownKrevel = rules::toVector(known);
+    if (failedElimination >= 0) {
+        p.view.failing = {"smert.bmp"};
+        QVERIFY_THROWS_EXCEPTION(testsupport::FailedLoad, p.table.Eliminate(failedElimination));
+    }
+    // A vote left from before, which the abstention must clear.
+    p.table.Votes[at(seat)] = 3;
+    p.view.seats[at(seat)].vote = "3 comp";
+    const auto listBefore = p.table.KnownKrevel;
+    p.view.recordEvents = true;
+    std::vector<std::int32_t> script;
+    for (int round = 0; round < 8; ++round) {
+        for (std::int32_t v = 0; v < 9; ++v)
+            script.push_back(v);
+    }
+    p.play(script);
+
+    try {
+        if (op == QLatin1String("day"))
+            p.table.ComputerDayVote(seat);
+        else if (op == QLatin1String("night"))
+            p.table.ComputerNightPick(seat);
+        else
+            p.table.ComputerCheck(seat);
+    } catch (const std::logic_error &e) {
+        QFAIL(e.what());
+    }
+
+    QVERIFY(p.view.log.empty());
+    QVERIFY(p.view.events.empty());
+    QCOMPARE(rules::toList(p.table.KnownKrevel), rules::toList(listBefore));
+    if (op == QLatin1String("check")) {
+        QCOMPARE(p.table.Votes[at(seat)], 3);
+    } else {
+        QCOMPARE(p.table.Votes[at(seat)], -1);
+        QCOMPARE(p.view.seats[at(seat)].vote, std::string());
+    }
+}
+
+QTEST_APPLESS_MAIN(TestComputerPlayers)
+#include "test_computer_players.moc"

@@ -1,0 +1,480 @@
+// The installed game: its files, its menu entry and AppStream data, and the program started from that entry.
+#include "install_x11.h"
+
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QImageReader>
+#include <QMap>
+#include <QProcess>
+#include <QScopeGuard>
+#include <QSet>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QXmlStreamReader>
+
+#include <array>
+
+namespace {
+
+constexpr QLatin1String AppId("org.krevel.Krevel");
+constexpr QLatin1String MainTitle("Krevel ver1.00EN");
+// The error box is titled with the application's title alone.
+constexpr QLatin1String ErrorBoxTitle("Krevel");
+constexpr std::array Pictures{QLatin1String("Peace.bmp"), QLatin1String("Krevel.bmp"), QLatin1String("Sherif.bmp"),
+                              QLatin1String("Smert.bmp")};
+constexpr std::array IconSizes{16, 24, 32, 48, 64, 128, 256};
+// Generous: the program may run under the sanitizers, several times slower.
+constexpr int WindowTimeoutMs = 60000;
+
+QString sourcePath(const QString &relative)
+{
+    return QStringLiteral(KREVEL_SOURCE_DIR "/") + relative;
+}
+
+QByteArray contents(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+struct Outcome {
+    bool finished = false;
+    int exitCode = -1;
+    QString output;
+};
+
+Outcome run(const QString &program, const QStringList &arguments, int timeoutMs)
+{
+    QProcess process;
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove(QStringLiteral("DESTDIR")); // would move the install out of the temporary folder
+    process.setProcessEnvironment(environment);
+    process.start(program, arguments);
+    Outcome outcome;
+    outcome.finished = process.waitForFinished(timeoutMs) && process.exitStatus() == QProcess::NormalExit;
+    if (!outcome.finished)
+        process.kill();
+    outcome.exitCode = process.exitCode();
+    outcome.output = QString::fromLocal8Bit(process.readAll());
+    return outcome;
+}
+
+// The keys of the [Desktop Entry] group, string escapes undone.
+QMap<QString, QString> readDesktopEntry(const QString &path, QString *error)
+{
+    QMap<QString, QString> keys;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+        *error = QStringLiteral("cannot read ") + path;
+        return keys;
+    }
+    QString group;
+    for (const QString &raw : QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'))) {
+        const QString line = raw.trimmed();
+        if (line.isEmpty() || line.startsWith(QLatin1Char('#')))
+            continue;
+        if (line.startsWith(QLatin1Char('['))) {
+            group = line;
+            continue;
+        }
+        if (group != QLatin1String("[Desktop Entry]"))
+            continue;
+        const qsizetype equals = line.indexOf(QLatin1Char('='));
+        if (equals <= 0) {
+            *error = QStringLiteral("not a key: ") + line;
+            return keys;
+        }
+        const QString key = line.left(equals).trimmed();
+        if (keys.contains(key)) {
+            *error = QStringLiteral("key twice: ") + key;
+            return keys;
+        }
+        QString value;
+        const QString escaped = line.mid(equals + 1).trimmed();
+        for (qsizetype i = 0; i < escaped.size(); ++i) {
+            if (escaped[i] != QLatin1Char('\\') || i + 1 == escaped.size()) {
+                value += escaped[i];
+                continue;
+            }
+            const QChar next = escaped[++i];
+            value += next == QLatin1Char('s') ? QChar(QLatin1Char(' '))
+                : next == QLatin1Char('n')    ? QChar(QLatin1Char('\n'))
+                : next == QLatin1Char('t')    ? QChar(QLatin1Char('\t'))
+                : next == QLatin1Char('r')    ? QChar(QLatin1Char('\r'))
+                                              : next;
+        }
+        keys.insert(key, value);
+    }
+    if (group.isEmpty())
+        *error = QStringLiteral("no [Desktop Entry] group");
+    return keys;
+}
+
+// Splits an Exec value into its arguments as a launcher does: double quotes group, and a backslash
+// inside them takes the next character literally; "%%" is a literal percent sign, and any other field
+// code is refused, since the entry passes the program nothing.
+QStringList splitExec(const QString &exec, QString *error)
+{
+    QStringList arguments;
+    QString current;
+    bool inArgument = false;
+    bool quoted = false;
+    for (qsizetype i = 0; i < exec.size(); ++i) {
+        const QChar c = exec[i];
+        const QChar next = i + 1 < exec.size() ? exec[i + 1] : QChar();
+        if (c == QLatin1Char('%')) {
+            if (next != QLatin1Char('%')) {
+                *error = QStringLiteral("field code in Exec: ") + exec;
+                return {};
+            }
+            current += exec[++i];
+            inArgument = true;
+        } else if (quoted) {
+            if (c == QLatin1Char('"'))
+                quoted = false;
+            else if (c == QLatin1Char('\\') && !next.isNull())
+                current += exec[++i];
+            else
+                current += c;
+        } else if (c == QLatin1Char(' ')) {
+            if (inArgument)
+                arguments << current;
+            current.clear();
+            inArgument = false;
+        } else if (c == QLatin1Char('"')) {
+            quoted = inArgument = true;
+        } else {
+            current += c;
+            inArgument = true;
+        }
+    }
+    if (quoted)
+        *error = QStringLiteral("unclosed quote in Exec: ") + exec;
+    if (inArgument)
+        arguments << current;
+    return arguments;
+}
+
+// The files an install must hold, relative to its prefix.
+QSet<QString> expectedFiles()
+{
+    QSet<QString> files{QStringLiteral("bin/Krevel"),
+                        QStringLiteral("share/applications/") + AppId + QStringLiteral(".desktop"),
+                        QStringLiteral("share/metainfo/") + AppId + QStringLiteral(".metainfo.xml"),
+                        QStringLiteral("share/icons/hicolor/scalable/apps/krevel.svg")};
+    for (const QLatin1String picture : Pictures)
+        files << QStringLiteral("share/krevel/") + picture;
+    for (const int size : IconSizes)
+        files << QStringLiteral("share/icons/hicolor/%1x%1/apps/krevel.png").arg(size);
+    if (QFileInfo::exists(sourcePath(QStringLiteral("LICENSE"))))
+        files << QStringLiteral("share/doc/krevel/copyright");
+    return files;
+}
+
+} // namespace
+
+class TestInstall : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void layout_data();
+    void layout();
+    void desktopEntry_data();
+    void desktopEntry();
+    void metainfo();
+    void startsFromItsEntry_data();
+    void startsFromItsEntry();
+
+private:
+    void addPrefixRows();
+    QString entryPath(const QString &prefix) const
+    {
+        return prefix + QStringLiteral("/share/applications/") + AppId + QStringLiteral(".desktop");
+    }
+
+    QTemporaryDir temp_;
+    // A plain prefix, and one whose path must be quoted in Exec and escaped in Path.
+    QStringList prefixes_;
+};
+
+void TestInstall::initTestCase()
+{
+    QVERIFY2(temp_.isValid(), qPrintable(temp_.errorString()));
+    // CMake takes a backslash in a path for a separator, so that character is left out.
+    prefixes_ = {temp_.filePath(QStringLiteral("prefix")),
+                 temp_.filePath(QStringLiteral("Krevel's \"games\" 100% $HOME `x`"))};
+    for (const QString &prefix : std::as_const(prefixes_)) {
+        const Outcome install
+            = run(QStringLiteral(KREVEL_CMAKE_COMMAND),
+                  {QStringLiteral("--install"), QStringLiteral(KREVEL_BUILD_DIR), QStringLiteral("--prefix"), prefix},
+                  120000);
+        QVERIFY2(install.finished && install.exitCode == 0, qPrintable(install.output));
+    }
+}
+
+void TestInstall::addPrefixRows()
+{
+    QTest::addColumn<int>("prefix");
+    QTest::newRow("plain prefix") << 0;
+    QTest::newRow("prefix with space, quotes, percent, dollar, backquote") << 1;
+}
+
+void TestInstall::layout_data()
+{
+    addPrefixRows();
+}
+
+// Exactly the game's files, each a copy of its source, the icons at the size their folder names.
+void TestInstall::layout()
+{
+    QFETCH(int, prefix);
+    const QDir root(prefixes_[prefix]);
+    QSet<QString> installed;
+    for (QDirIterator it(root.path(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories); it.hasNext();)
+        installed << root.relativeFilePath(it.next());
+    const QSet<QString> expected = expectedFiles();
+    QStringList missing = QSet<QString>(expected).subtract(installed).values();
+    QStringList extra = QSet<QString>(installed).subtract(expected).values();
+    missing.sort();
+    extra.sort();
+    QVERIFY2(missing.isEmpty(), qPrintable(QStringLiteral("missing: ") + missing.join(QStringLiteral(", "))));
+    QVERIFY2(extra.isEmpty(), qPrintable(QStringLiteral("not expected: ") + extra.join(QStringLiteral(", "))));
+
+    const QFileInfo program(root.filePath(QStringLiteral("bin/Krevel")));
+    QVERIFY(program.isExecutable());
+    for (const QLatin1String picture : Pictures) {
+        QVERIFY2(contents(root.filePath(QStringLiteral("share/krevel/") + picture))
+                     == contents(sourcePath(QStringLiteral("pictures/") + picture)),
+                 qPrintable(picture));
+    }
+    for (const int size : IconSizes) {
+        const QString relative = QStringLiteral("icons/hicolor/%1x%1/apps/krevel.png").arg(size);
+        const QString path = root.filePath(QStringLiteral("share/") + relative);
+        QCOMPARE(contents(path), contents(sourcePath(QStringLiteral("pictures/") + relative)));
+        QImageReader reader(path);
+        QCOMPARE(reader.format(), QByteArray("png"));
+        QCOMPARE(reader.size(), QSize(size, size));
+    }
+    const QString svg = root.filePath(QStringLiteral("share/icons/hicolor/scalable/apps/krevel.svg"));
+    QCOMPARE(contents(svg), contents(sourcePath(QStringLiteral("pictures/icons/krevel.svg"))));
+}
+
+void TestInstall::desktopEntry_data()
+{
+    addPrefixRows();
+}
+
+// The entry starts the installed program in the installed pictures' folder, with the installed icon.
+void TestInstall::desktopEntry()
+{
+    QFETCH(int, prefix);
+    const QString root = prefixes_[prefix];
+    QString error;
+    const auto keys = readDesktopEntry(entryPath(root), &error);
+    QVERIFY2(error.isEmpty(), qPrintable(error));
+
+    QCOMPARE(keys.value(QStringLiteral("Type")), QStringLiteral("Application"));
+    QCOMPARE(keys.value(QStringLiteral("Name")), QStringLiteral("Krevel"));
+    QCOMPARE(keys.value(QStringLiteral("Terminal")), QStringLiteral("false"));
+    const QStringList categories = keys.value(QStringLiteral("Categories")).split(QLatin1Char(';'));
+    QVERIFY(categories.contains(QStringLiteral("Game")));
+    QVERIFY(categories.contains(QStringLiteral("BoardGame")));
+
+    const QStringList exec = splitExec(keys.value(QStringLiteral("Exec")), &error);
+    QVERIFY2(error.isEmpty(), qPrintable(error));
+    QCOMPARE(exec, QStringList{root + QStringLiteral("/bin/Krevel")});
+    QCOMPARE(keys.value(QStringLiteral("TryExec")), exec.first());
+    QCOMPARE(keys.value(QStringLiteral("Path")), root + QStringLiteral("/share/krevel"));
+    for (const QLatin1String picture : Pictures)
+        QVERIFY2(QFileInfo::exists(keys.value(QStringLiteral("Path")) + QLatin1Char('/') + picture),
+                 qPrintable(picture));
+
+    const QString icon = keys.value(QStringLiteral("Icon"));
+    QVERIFY(!icon.isEmpty());
+    QVERIFY(QFileInfo::exists(root + QStringLiteral("/share/icons/hicolor/scalable/apps/") + icon
+                              + QStringLiteral(".svg")));
+    QVERIFY(
+        QFileInfo::exists(root + QStringLiteral("/share/icons/hicolor/48x48/apps/") + icon + QStringLiteral(".png")));
+
+    const QString validator = QStandardPaths::findExecutable(QStringLiteral("desktop-file-validate"));
+    if (validator.isEmpty()) {
+        qInfo("desktop-file-validate is not installed; the entry was checked by this test alone");
+        return;
+    }
+    const Outcome validation = run(validator, {entryPath(root)}, 60000);
+    QVERIFY2(validation.finished && validation.exitCode == 0 && validation.output.trimmed().isEmpty(),
+             qPrintable(validation.output));
+}
+
+// AppStream accepts the metainfo, and it names the installed entry, program and icon.
+void TestInstall::metainfo()
+{
+    const QString root = prefixes_[0];
+    const QString path = root + QStringLiteral("/share/metainfo/") + AppId + QStringLiteral(".metainfo.xml");
+
+    QMap<QString, QString> found;
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QXmlStreamReader xml(&file);
+    QString element;
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (xml.isStartElement()) {
+            element = xml.name().toString();
+            if (element == QLatin1String("launchable"))
+                element += QLatin1Char(':') + xml.attributes().value(QLatin1String("type")).toString();
+            if (element == QLatin1String("icon"))
+                element += QLatin1Char(':') + xml.attributes().value(QLatin1String("type")).toString();
+            if (xml.name() == QLatin1String("component"))
+                found.insert(QStringLiteral("type"), xml.attributes().value(QLatin1String("type")).toString());
+        } else if (xml.isCharacters() && !xml.isWhitespace() && !found.contains(element)) {
+            found.insert(element, xml.text().toString().trimmed());
+        }
+    }
+    QVERIFY2(!xml.hasError(), qPrintable(xml.errorString()));
+    QCOMPARE(found.value(QStringLiteral("type")), QStringLiteral("desktop-application"));
+    QCOMPARE(found.value(QStringLiteral("id")), AppId);
+    QCOMPARE(found.value(QStringLiteral("metadata_license")), QStringLiteral("CC0-1.0"));
+    QCOMPARE(found.value(QStringLiteral("project_license")), QStringLiteral("GPL-3.0-or-later"));
+    const QString launchable = found.value(QStringLiteral("launchable:desktop-id"));
+    QCOMPARE(launchable, AppId + QStringLiteral(".desktop"));
+    QVERIFY(QFileInfo::exists(root + QStringLiteral("/share/applications/") + launchable));
+    QVERIFY(QFileInfo(root + QStringLiteral("/bin/") + found.value(QStringLiteral("binary"))).isExecutable());
+    QString error;
+    const auto entry = readDesktopEntry(entryPath(root), &error);
+    QCOMPARE(found.value(QStringLiteral("icon:stock")), entry.value(QStringLiteral("Icon")));
+
+    const QString appstreamcli = QStandardPaths::findExecutable(QStringLiteral("appstreamcli"));
+    if (appstreamcli.isEmpty())
+        QSKIP("appstreamcli is not installed");
+    const Outcome validation
+        = run(appstreamcli, {QStringLiteral("validate"), QStringLiteral("--no-net"), path}, 120000);
+    QVERIFY2(validation.finished && validation.exitCode == 0, qPrintable(validation.output));
+    // Errors fail the exit code; warnings do not, but a software centre may still drop the entry.
+    for (const QString &line : validation.output.split(QLatin1Char('\n')))
+        QVERIFY2(!line.startsWith(QLatin1String("W:")) && !line.startsWith(QLatin1String("E:")),
+                 qPrintable(validation.output));
+}
+
+void TestInstall::startsFromItsEntry_data()
+{
+    QTest::addColumn<int>("prefix");
+    QTest::addColumn<bool>("inEntryFolder");
+    QTest::newRow("plain prefix") << 0 << true;
+    QTest::newRow("prefix that needs quoting") << 1 << true;
+    // Shows that the checks below would see a missing picture.
+    QTest::newRow("folder without pictures") << 0 << false;
+}
+
+// Started as a launcher starts it, the program shows its window with an icon and no error box, and
+// closing the window ends it cleanly.
+void TestInstall::startsFromItsEntry()
+{
+    QFETCH(int, prefix);
+    QFETCH(bool, inEntryFolder);
+    if (installx11::Server::binary().isEmpty())
+        QSKIP("Xvfb is not installed");
+    const QString root = prefixes_[prefix];
+    QString error;
+    const auto entry = readDesktopEntry(entryPath(root), &error);
+    QVERIFY2(error.isEmpty(), qPrintable(error));
+    const QStringList exec = splitExec(entry.value(QStringLiteral("Exec")), &error);
+    QVERIFY2(error.isEmpty() && !exec.isEmpty(), qPrintable(error));
+
+    installx11::Server server;
+    const QString started = server.start(20000);
+    QVERIFY2(started.isEmpty(), qPrintable(started));
+
+    // Everything the program or Qt might write goes into the temporary folder.
+    const QString row = QString::fromLatin1(QTest::currentDataTag()).replace(QLatin1Char(' '), QLatin1Char('-'));
+    const QDir home(temp_.filePath(QStringLiteral("home-") + row));
+    QVERIFY(home.mkpath(QStringLiteral("runtime")));
+    QVERIFY(QFile::setPermissions(home.filePath(QStringLiteral("runtime")),
+                                  QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    QVERIFY(home.mkpath(QStringLiteral("empty")));
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    environment.insert(QStringLiteral("DISPLAY"), server.displayName());
+    environment.insert(QStringLiteral("HOME"), home.path());
+    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), home.filePath(QStringLiteral("runtime")));
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
+    environment.insert(QStringLiteral("XDG_CACHE_HOME"), home.filePath(QStringLiteral("cache")));
+    environment.insert(QStringLiteral("XDG_DATA_HOME"), home.filePath(QStringLiteral("data")));
+    // As a desktop whose data folders include the prefix: the icon theme is looked up there.
+    environment.insert(QStringLiteral("XDG_DATA_DIRS"), root + QStringLiteral("/share"));
+
+    QProcess program;
+    program.setProcessEnvironment(environment);
+    program.setWorkingDirectory(inEntryFolder ? entry.value(QStringLiteral("Path"))
+                                              : home.filePath(QStringLiteral("empty")));
+    program.start(exec.first(), exec.mid(1));
+    QVERIFY2(program.waitForStarted(20000), qPrintable(program.errorString()));
+    const auto finish = qScopeGuard([&program] {
+        if (program.state() != QProcess::NotRunning) {
+            program.kill();
+            program.waitForFinished(5000);
+        }
+    });
+
+    installx11::Client client;
+    QVERIFY2(client.open(server.displayName()), qPrintable(server.displayName()));
+    const auto programSaid = [&program] { return QString::fromLocal8Bit(program.readAllStandardError()); };
+    const auto find = [&client](auto matches) {
+        for (const installx11::TopWindow &window : client.windows()) {
+            if (window.viewable && matches(window))
+                return window;
+        }
+        return installx11::TopWindow{};
+    };
+    const auto isMain
+        = [](const installx11::TopWindow &w) { return QString::fromStdString(w.title).startsWith(MainTitle); };
+    // Qt's own 1 x 1 helper windows carry the application's title too; the box is a real window.
+    const auto isErrorBox = [](const installx11::TopWindow &w) {
+        return QString::fromStdString(w.title) == ErrorBoxTitle && w.width > 1 && w.height > 1;
+    };
+
+    QDeadlineTimer deadline(WindowTimeoutMs);
+    installx11::TopWindow main;
+    while (main.id == 0) {
+        QVERIFY2(program.state() == QProcess::Running, qPrintable(QStringLiteral("ended: ") + programSaid()));
+        QVERIFY2(!deadline.hasExpired(), qPrintable(QStringLiteral("no window within the time: ") + programSaid()));
+        QTest::qWait(100);
+        main = find(isMain);
+    }
+    QCOMPARE(QString::fromStdString(main.wmClass).section(QLatin1Char('/'), 1),
+             entry.value(QStringLiteral("StartupWMClass")));
+    QVERIFY(main.hasIcon);
+
+    // The box for a missing picture comes just after the window; give it time to show.
+    installx11::TopWindow box;
+    deadline.setRemainingTime(inEntryFolder ? 2000 : WindowTimeoutMs);
+    while (box.id == 0 && !deadline.hasExpired()) {
+        QTest::qWait(100);
+        box = find(isErrorBox);
+    }
+    QCOMPARE(box.id != 0, !inEntryFolder);
+
+    if (box.id != 0) {
+        client.close(box.id);
+        deadline.setRemainingTime(WindowTimeoutMs);
+        while (find(isErrorBox).id != 0) {
+            QVERIFY2(!deadline.hasExpired(), "the error box did not close");
+            QTest::qWait(100);
+        }
+    }
+    client.close(main.id);
+    QVERIFY2(program.waitForFinished(WindowTimeoutMs), "the program did not end when its window was closed");
+    const QString said = programSaid();
+    QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+    QVERIFY2(program.exitCode() == 0, qPrintable(said));
+    QVERIFY2(!said.contains(QLatin1String("Cannot load picture")) || !inEntryFolder, qPrintable(said));
+}
+
+QTEST_GUILESS_MAIN(TestInstall)
+#include "test_install.moc"

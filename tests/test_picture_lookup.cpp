@@ -1,0 +1,246 @@
+// Finding a seat picture by name without regard to case, its errors, and reloading a rewritten file.
+#include "pictures.h"
+
+#include <QBuffer>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+// A small BMP of one colour; pictures of the same size have the same length.
+QByteArray bmpOf(QRgb colour)
+{
+    QImage image(4, 4, QImage::Format_RGB32);
+    image.fill(colour);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "BMP");
+    return bytes;
+}
+
+bool writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile out(path);
+    return out.open(QIODevice::WriteOnly | QIODevice::Truncate) && out.write(bytes) == bytes.size();
+}
+
+QRgb colourOf(const QImage &image)
+{
+    return image.isNull() ? 0 : image.pixel(0, 0) | 0xff000000u;
+}
+
+// An empty folder made the working directory while the object lives.
+class Folder {
+public:
+    Folder() : previous_(QDir::currentPath()) { ok_ = dir_.isValid() && QDir::setCurrent(dir_.path()); }
+    ~Folder() { QDir::setCurrent(previous_); }
+    Folder(const Folder &) = delete;
+    Folder &operator=(const Folder &) = delete;
+    bool ok() const { return ok_; }
+    QDir dir() const { return QDir(dir_.path()); }
+    QString path(const QString &file) const { return dir_.filePath(file); }
+
+private:
+    QTemporaryDir dir_;
+    QString previous_;
+    bool ok_ = false;
+};
+
+// What the lookup raised, or an empty reason when it found something.
+struct Outcome {
+    QString found;
+    QString file;
+    QString reason;
+    QString what;
+};
+
+Outcome lookUp(const QDir &dir, const QString &name)
+{
+    try {
+        return {QFileInfo(game::findPicture(dir, name)).fileName(), {}, {}, {}};
+    } catch (const game::PictureError &error) {
+        return {{}, error.file(), error.reason(), QString::fromUtf8(error.what())};
+    }
+}
+
+Outcome load(const QString &name, QImage *image)
+{
+    try {
+        *image = game::loadPicture(name);
+        return {};
+    } catch (const game::PictureError &error) {
+        return {{}, error.file(), error.reason(), QString::fromUtf8(error.what())};
+    }
+}
+
+constexpr QRgb Red = 0xffff0000u;
+constexpr QRgb Green = 0xff00ff00u;
+constexpr QRgb Blue = 0xff0000ffu;
+
+} // namespace
+
+class TestPictureLookup : public QObject {
+    Q_OBJECT
+
+private slots:
+    void caseIsIgnored_data();
+    void caseIsIgnored();
+    void exactCaseWins();
+    void directoryIsNoPicture();
+    void missingPicture_data();
+    void missingPicture();
+    void rewrittenPictureIsReadAgain();
+};
+
+void TestPictureLookup::caseIsIgnored_data()
+{
+    QTest::addColumn<QString>("onDisk");
+    QTest::addColumn<QString>("asked");
+
+    QTest::newRow("krevel.bmp finds Krevel.bmp") << "Krevel.bmp" << "krevel.bmp";
+    QTest::newRow("Peace.bmp finds PEACE.BMP") << "PEACE.BMP" << "Peace.bmp";
+    QTest::newRow("Smert.bmp finds smert.Bmp") << "smert.Bmp" << "Smert.bmp";
+    QTest::newRow("exact") << "Sherif.bmp" << "Sherif.bmp";
+}
+
+void TestPictureLookup::caseIsIgnored()
+{
+    QFETCH(QString, onDisk);
+    QFETCH(QString, asked);
+    Folder folder;
+    QVERIFY(folder.ok());
+    QVERIFY(writeFile(folder.path(onDisk), bmpOf(Green)));
+
+    const Outcome found = lookUp(folder.dir(), asked);
+    QCOMPARE(found.reason, QString());
+    QCOMPARE(found.found, onDisk);
+    QImage image;
+    QCOMPARE(load(asked, &image).reason, QString());
+    QCOMPARE(image.size(), QSize(4, 4));
+    QCOMPARE(colourOf(image), Green);
+}
+
+void TestPictureLookup::exactCaseWins()
+{
+    Folder folder;
+    QVERIFY(folder.ok());
+    const QList<std::pair<QString, QRgb>> variants{{"PEACE.BMP", Red}, {"peace.bmp", Green}, {"Peace.bmp", Blue}};
+    for (const auto &[name, colour] : variants)
+        QVERIFY(writeFile(folder.path(name), bmpOf(colour)));
+    if (QDir(folder.dir()).entryList(QDir::Files).size() != 3)
+        QSKIP("the file system of the temporary folder ignores case");
+
+    for (const auto &[name, colour] : variants) {
+        QCOMPARE(lookUp(folder.dir(), name).found, name);
+        QImage image;
+        QCOMPARE(load(name, &image).reason, QString());
+        QCOMPARE(colourOf(image), colour);
+    }
+    // With no exact match, one of the variants still serves.
+    const QString other = lookUp(folder.dir(), "pEACE.bmp").found;
+    QVERIFY2(other == "PEACE.BMP" || other == "peace.bmp" || other == "Peace.bmp", qPrintable(other));
+}
+
+void TestPictureLookup::directoryIsNoPicture()
+{
+    Folder folder;
+    QVERIFY(folder.ok());
+    QVERIFY(folder.dir().mkdir("Peace.bmp"));
+
+    const Outcome found = lookUp(folder.dir(), "Peace.bmp");
+    QCOMPARE(found.found, QString());
+    QCOMPARE(found.file, QStringLiteral("Peace.bmp"));
+    QVERIFY2(found.reason.contains("directory"), qPrintable(found.reason));
+    QCOMPARE(found.what, "Cannot load picture \"Peace.bmp\": " + found.reason);
+    QImage image;
+    QCOMPARE(load("Peace.bmp", &image).reason, found.reason);
+    // Asked in another case, the directory is still what stands in the way.
+    QVERIFY2(lookUp(folder.dir(), "peace.bmp").reason.contains("directory"), "asked as peace.bmp");
+
+    // A file of another case is found past the directory.
+    QVERIFY(writeFile(folder.path("PEACE.BMP"), bmpOf(Red)));
+    QCOMPARE(lookUp(folder.dir(), "Peace.bmp").found, QStringLiteral("PEACE.BMP"));
+    QCOMPARE(load("Peace.bmp", &image).reason, QString());
+    QCOMPARE(colourOf(image), Red);
+}
+
+void TestPictureLookup::missingPicture_data()
+{
+    QTest::addColumn<QStringList>("present");
+
+    QTest::newRow("empty folder") << QStringList{};
+    QTest::newRow("names that only look alike")
+        << QStringList{"Peace.bmp.bak", "Peace.bm", "Peace.bmpx", "xPeace.bmp", "Peace", "Peace .bmp"};
+}
+
+void TestPictureLookup::missingPicture()
+{
+    QFETCH(QStringList, present);
+    Folder folder;
+    QVERIFY(folder.ok());
+    for (const QString &name : present)
+        QVERIFY(writeFile(folder.path(name), bmpOf(Red)));
+
+    const QString expected = QStringLiteral("Cannot load picture \"Peace.bmp\": no such file in the working directory");
+    const Outcome found = lookUp(folder.dir(), "Peace.bmp");
+    QCOMPARE(found.found, QString());
+    QCOMPARE(found.what, expected);
+    QCOMPARE(found.file, QStringLiteral("Peace.bmp"));
+    QImage image;
+    const Outcome loaded = load("Peace.bmp", &image);
+    QCOMPARE(loaded.what, expected);
+    QVERIFY(image.isNull());
+}
+
+// The cache must never hand out a picture the file no longer holds, even when the rewrite keeps
+// the file's length and modification time.
+void TestPictureLookup::rewrittenPictureIsReadAgain()
+{
+    Folder folder;
+    QVERIFY(folder.ok());
+    const QString path = folder.path("Peace.bmp");
+    QVERIFY(writeFile(path, bmpOf(Red)));
+    const QDateTime written = QFileInfo(path).lastModified();
+    const auto rewrite = [&](const QByteArray &bytes) {
+        QFile file(path);
+        return writeFile(path, bytes) && file.open(QIODevice::ReadWrite) &&
+               file.setFileTime(written, QFileDevice::FileModificationTime);
+    };
+
+    QImage image;
+    QCOMPARE(load("Peace.bmp", &image).reason, QString());
+    QCOMPARE(colourOf(image), Red);
+
+    QVERIFY(rewrite(bmpOf(Blue)));
+    QCOMPARE(bmpOf(Blue).size(), bmpOf(Red).size());
+    QCOMPARE(load("Peace.bmp", &image).reason, QString());
+    QCOMPARE(colourOf(image), Blue);
+
+    QByteArray spoilt = bmpOf(Red);
+    spoilt[0] = 'X';
+    QVERIFY(rewrite(spoilt));
+    image = {};
+    const Outcome broken = load("Peace.bmp", &image);
+    QVERIFY2(broken.what.startsWith("Cannot load picture \"Peace.bmp\": "), qPrintable(broken.what));
+    QVERIFY(image.isNull());
+
+    QVERIFY(rewrite(bmpOf(Red)));
+    QCOMPARE(load("Peace.bmp", &image).reason, QString());
+    QCOMPARE(colourOf(image), Red);
+
+    // Gone, then back under another case: the lookup starts afresh each time.
+    QVERIFY(QFile::remove(path));
+    QCOMPARE(load("Peace.bmp", &image).what,
+             QStringLiteral("Cannot load picture \"Peace.bmp\": no such file in the working directory"));
+    QVERIFY(writeFile(folder.path("peace.bmp"), bmpOf(Green)));
+    QCOMPARE(load("Peace.bmp", &image).reason, QString());
+    QCOMPARE(colourOf(image), Green);
+}
+
+QTEST_GUILESS_MAIN(TestPictureLookup)
+#include "test_picture_lookup.moc"

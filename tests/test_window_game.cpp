@@ -1,0 +1,200 @@
+// Whole games played through the real window with mouse clicks, read back from its widgets.
+#include "form_game.h"
+#include "phases_waits.h"
+#include "pictures.h"
+#include "autoplayer.h"
+#include "recording_view.h"
+
+#include <QDir>
+#include <QFile>
+#include <QIcon>
+#include <QPixmap>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+QString qs(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
+
+// The first seed whose deal gives the player this role; the window's first game deals the same.
+std::uint64_t seedFor(game::Role role)
+{
+    testsupport::NullView view;
+    for (std::uint64_t seed = 1;; ++seed) {
+        game::SeededRandom random(seed);
+        game::Table table(view, random);
+        table.init(9);
+        if (table.Roles[0] == role)
+            return seed;
+    }
+}
+
+QImage iconImage(const QIcon &icon)
+{
+    return icon.pixmap(QSize(32, 32)).toImage().convertToFormat(QImage::Format_ARGB32);
+}
+
+// What a button shows once it has been given the named picture.
+QImage pictureImage(const QString &name)
+{
+    return iconImage(QIcon(QPixmap::fromImage(game::loadPicture(name))));
+}
+
+} // namespace
+
+class TestWindowGame : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void wholeGame_data();
+    void wholeGame();
+
+private:
+    QTemporaryDir folder_;
+    QString previous_;
+};
+
+void TestWindowGame::initTestCase()
+{
+    QVERIFY(folder_.isValid());
+    for (const char *name : {"Peace.bmp", "Krevel.bmp", "Sherif.bmp", "Smert.bmp"}) {
+        const QString file = QString::fromLatin1(name);
+        QVERIFY(QFile::copy(QStringLiteral(KREVEL_PICTURES_DIR "/") + file, folder_.filePath(file)));
+    }
+    previous_ = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(folder_.path()));
+}
+
+void TestWindowGame::cleanupTestCase()
+{
+    QDir::setCurrent(previous_);
+}
+
+void TestWindowGame::wholeGame_data()
+{
+    QTest::addColumn<int>("role");
+    QTest::newRow("honest") << int(game::Honest);
+    QTest::newRow("commissar") << int(game::Commissar);
+    QTest::newRow("krevel") << int(game::Krevel);
+}
+
+void TestWindowGame::wholeGame()
+{
+    QFETCH(int, role);
+    const std::uint64_t seed = seedFor(game::Role(role));
+    const QString where = QStringLiteral("seed %1").arg(seed);
+    TFormGame form(std::make_unique<game::SeededRandom>(seed));
+    QStringList errors;
+    form.setErrorBox([&errors](QWidget *, const QString &title, const QString &message) {
+        errors << title + QStringLiteral(": ") + message;
+    });
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QCoreApplication::processEvents(); // an error of the first game is shown just after the show
+    QCOMPARE(errors, QStringList());
+
+    const game::Table &table = form.table();
+    const QString roleName = qs(game::RoleNames[std::size_t(role)]);
+    QCOMPARE(form.BtnOK->text(), QStringLiteral("Start"));
+    QCOMPARE(form.EditHelp->text(), QStringLiteral("You are %1 . Press start").arg(roleName));
+    QCOMPARE(form.ListGame->line(0), QStringLiteral("You role are %1").arg(roleName));
+    QVERIFY(!form.SeatButtons[0]->icon().isNull());
+
+    const QImage smert = pictureImage(QStringLiteral("Smert.bmp"));
+    const QImage krevel = pictureImage(QStringLiteral("Krevel.bmp"));
+    game::SplitMix choose(seed);
+    int moves = 0;
+    for (; moves < 1000 && table.Phase != game::PhaseOver; ++moves) {
+        const bool choosing = (table.choiceOpen() && !form.BtnOK->isEnabled()) || table.CheckPending;
+        const int logBefore = form.ListGame->count();
+        if (choosing) {
+            const std::vector<std::int32_t> seats = testsupport::validChoices(table);
+            QVERIFY2(!seats.empty(), qPrintable(where));
+            const std::int32_t t = seats[static_cast<std::size_t>(choose.below(static_cast<std::int32_t>(seats.size())))];
+            const auto at = static_cast<std::size_t>(t);
+            const QString name = form.NameBoxes[at]->text();
+            const std::uint8_t phase = table.Phase;
+            QTest::mouseClick(form.SeatButtons[at], Qt::LeftButton);
+            QCOMPARE(errors, QStringList());
+            QVERIFY2(form.BtnOK->isEnabled(), qPrintable(where));
+            QCOMPARE(form.BtnOK->text(), QStringLiteral("OK"));
+            if (phase == game::PhaseCommissarCheck) {
+                const QString found = qs(game::RoleNames[table.Roles[at]]);
+                QCOMPARE(form.ListGame->line(0), name + QStringLiteral(" is ") + found);
+                if (table.Roles[at] == game::Krevel)
+                    QCOMPARE(iconImage(form.SeatButtons[at]->icon()), krevel);
+            } else {
+                QCOMPARE(form.EditHelp->text(), QStringLiteral("Press ok"));
+                QCOMPARE(form.VoteBoxes[0]->text(), name);
+                if (phase == game::PhaseDayVote)
+                    QCOMPARE(form.ListGame->line(0), QStringLiteral("you votes for ") + name);
+                else
+                    QCOMPARE(form.ListGame->count(), logBefore);
+            }
+            continue;
+        }
+        QVERIFY2(form.BtnOK->isEnabled(), qPrintable(where + QStringLiteral(": stuck at phase %1").arg(table.Phase)));
+        QTest::mouseClick(form.BtnOK, Qt::LeftButton);
+        QCOMPARE(errors, QStringList());
+        QVERIFY2(form.ListGame->count() > logBefore, qPrintable(where));
+        const phases::Wait *wait = phases::arrivalAt(table, form.BtnOK->text().toStdString(),
+                                                     form.EditHelp->text().toStdString(), form.BtnOK->isEnabled());
+        QVERIFY2(wait != nullptr, qPrintable(where + QStringLiteral(": phase %1 shows \"%2\" / \"%3\"")
+                                                        .arg(table.Phase)
+                                                        .arg(form.BtnOK->text(), form.EditHelp->text())));
+        if (table.Phase == game::PhaseMorning) { // the introduction
+            for (std::size_t i = 0; i < 9; ++i)
+                QCOMPARE(form.VoteBoxes[i]->text() == QStringLiteral("krevel"), table.Roles[i] == game::Krevel);
+        }
+        if (table.Phase == game::PhaseCommissarCheck)
+            QCOMPARE(form.ListGame->line(0), QStringLiteral("It is night, comissar"));
+        for (std::size_t i = 0; i < 9; ++i) {
+            if (!table.Alive[i])
+                QCOMPARE(iconImage(form.SeatButtons[i]->icon()), smert);
+        }
+    }
+    QVERIFY2(table.Phase == game::PhaseOver, qPrintable(where + QStringLiteral(": no end after %1 moves").arg(moves)));
+
+    // The end: the verdict over the nine role lines and the separator, every seat revealed.
+    QCOMPARE(form.BtnOK->text(), QStringLiteral("New Game"));
+    QCOMPARE(form.EditHelp->text(), QStringLiteral("Game over"));
+    QVERIFY(form.BtnOK->isEnabled());
+    const QString verdict = form.ListGame->line(0);
+    QVERIFY2(verdict == QStringLiteral("Citizens win") || verdict == QStringLiteral("Krevel wins"), qPrintable(verdict));
+    for (int seat = 0; seat < 9; ++seat) {
+        const auto at = static_cast<std::size_t>(seat);
+        QCOMPARE(form.ListGame->line(9 - seat),
+                 form.NameBoxes[at]->text() + QStringLiteral(" role is ") + qs(game::RoleNames[table.Roles[at]]));
+        const QString picture = table.Alive[at] ? qs(game::text::RolePictures[table.Roles[at]])
+                                                : qs(game::text::PictureEliminated);
+        QCOMPARE(iconImage(form.SeatButtons[at]->icon()), pictureImage(picture));
+        QCOMPARE(form.VoteBoxes[at]->text(), QString());
+    }
+    QCOMPARE(form.ListGame->line(10), QStringLiteral("-------------"));
+
+    const int logBefore = form.ListGame->count();
+    QTest::mouseClick(form.BtnOK, Qt::LeftButton);
+    QCOMPARE(errors, QStringList());
+    QCOMPARE(form.ListGame->count(), logBefore + 4);
+    const QString newRole = qs(game::RoleNames[table.Roles[0]]);
+    QCOMPARE(form.ListGame->line(0), QStringLiteral("You role are %1").arg(newRole));
+    QCOMPARE(form.ListGame->line(1), QStringLiteral("Game with 9 gamers"));
+    QCOMPARE(form.ListGame->line(2), QStringLiteral("New game"));
+    QCOMPARE(form.ListGame->line(3), QStringLiteral("============="));
+    QCOMPARE(form.ListGame->line(4), verdict);
+    QCOMPARE(form.BtnOK->text(), QStringLiteral("Start"));
+    QCOMPARE(form.EditHelp->text(), QStringLiteral("You are %1 . Press start").arg(newRole));
+    QVERIFY(form.BtnOK->isEnabled());
+    QCOMPARE(form.SeatButtons.size(), std::size_t{9});
+    for (std::size_t i = 0; i < 9; ++i) {
+        QVERIFY(form.SeatButtons[i] != nullptr);
+        QCOMPARE(form.NameBoxes[i]->text(), i == 0 ? QStringLiteral("you") : QStringLiteral("%1 comp").arg(i));
+        QCOMPARE(form.VoteBoxes[i]->text(), QString());
+        QCOMPARE(form.SeatButtons[i]->icon().isNull(), i != 0);
+    }
+}
+
+QTEST_MAIN(TestWindowGame)
+#include "test_window_game.moc"
