@@ -4,8 +4,8 @@
 
 #include "game_log.h"
 #include "random.h"
-#include "text_box.h"
 #include "table.h"
+#include "text_box.h"
 #include "view.h"
 
 #include <QPushButton>

@@ -93,7 +93,8 @@ void TextBox::paintEvent(QPaintEvent * /*event*/)
         // Rare, and a different look: drawn directly, so that the shared cache keeps its own.
         painter.fillRect(QRect(QPoint(Border, Border), look.cell), look.background);
         painter.setPen(look.text);
-        painter.drawText(QRect(QPoint(Border, Border) + look.baseline, look.cell), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, text_);
+        painter.drawText(QRect(QPoint(Border, Border) + look.baseline, look.cell),
+                         Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, text_);
         return;
     }
     painter.drawPixmap(Border, Border, texts_.get(text_, look));

@@ -14,8 +14,8 @@
 #include <QRectF>
 #include <QString>
 #include <QStringList>
-#include <QTransform>
 #include <QtMath>
+#include <QTransform>
 
 #include <cmath>
 #include <cstdio>
@@ -107,8 +107,7 @@ QPainterPath crescent(QPointF a, qreal ra, QPointF b, qreal rb)
     QPainterPath path;
     path.moveTo(first);
     path.arcTo(rectA, degreesOf(first, a), ccwSweep(degreesOf(first, a), degreesOf(second, a)));
-    path.arcTo(rectB, degreesOf(second, b),
-               -ccwSweep(degreesOf(first, b), degreesOf(second, b)));
+    path.arcTo(rectB, degreesOf(second, b), -ccwSweep(degreesOf(first, b), degreesOf(second, b)));
     path.closeSubpath();
     return path;
 }
@@ -487,9 +486,7 @@ void drawIcon(QPainter &p, int size)
 {
     const qreal unitsPerPixel = 256.0 / size;
     // Keep lines at least about a pixel wide at the small sizes.
-    auto line = [unitsPerPixel](qreal units, qreal minPixels) {
-        return qMax(units, minPixels * unitsPerPixel);
-    };
+    auto line = [unitsPerPixel](qreal units, qreal minPixels) { return qMax(units, minPixels * unitsPerPixel); };
 
     p.scale(1.0 / unitsPerPixel, 1.0 / unitsPerPixel);
 

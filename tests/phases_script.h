@@ -18,7 +18,10 @@
 
 namespace phases {
 
-inline QString qs(const std::string &text) { return QString::fromStdString(text); }
+inline QString qs(const std::string &text)
+{
+    return QString::fromStdString(text);
+}
 
 inline QStringList toList(const std::vector<std::string> &lines)
 {
@@ -28,7 +31,10 @@ inline QStringList toList(const std::vector<std::string> &lines)
     return list;
 }
 
-inline QList<int> toList(const std::vector<std::int32_t> &values) { return QList<int>(values.begin(), values.end()); }
+inline QList<int> toList(const std::vector<std::int32_t> &values)
+{
+    return QList<int>(values.begin(), values.end());
+}
 
 // What each seat's button was last asked to show, seat by seat.
 inline QStringList pictures(const testsupport::RecordingView &view)
@@ -77,8 +83,14 @@ struct ScriptedGame {
     }
 
     // Both run the table and turn a script that does not fit the game into a test failure.
-    void press() { run([this] { table.BtnOKClick(); }, "press"); }
-    void click(std::int32_t seat) { run([this, seat] { table.buttononclick(seat); }, "click"); }
+    void press()
+    {
+        run([this] { table.BtnOKClick(); }, "press");
+    }
+    void click(std::int32_t seat)
+    {
+        run([this, seat] { table.buttononclick(seat); }, "click");
+    }
 
 private:
     template <typename Event> void run(Event event, const char *what)
@@ -93,14 +105,13 @@ private:
 
 // The lines since the last look, the prompt, the caption and the main button as they should be;
 // and every draw given for the event used, no more and no fewer. Failures name the caller's line.
-inline void expectShown(ScriptedGame &g, int line, const QStringList &lines, const char *prompt,
-                        const char *caption, bool enabled)
+inline void expectShown(ScriptedGame &g, int line, const QStringList &lines, const char *prompt, const char *caption,
+                        bool enabled)
 {
     const auto same = [line](const QString &what, const QString &actual, const QString &expected) {
-        return actual == expected ? QString()
-                                  : QStringLiteral("line %1, %2:\n    shown:    %3\n    expected: %4")
-                                        .arg(line)
-                                        .arg(what, actual, expected);
+        return actual == expected
+            ? QString()
+            : QStringLiteral("line %1, %2:\n    shown:    %3\n    expected: %4").arg(line).arg(what, actual, expected);
     };
     const QStringList problems{
         same(QStringLiteral("new log lines"), g.fresh().join(QStringLiteral(" | ")), lines.join(QStringLiteral(" | "))),
@@ -118,18 +129,18 @@ inline void expectShown(ScriptedGame &g, int line, const QStringList &lines, con
 } // namespace phases
 
 // Stops the test function at the first difference, as QCOMPARE itself would.
-#define EXPECT_SHOWN(game, ...)                                                                                \
-    do {                                                                                                       \
-        if (QTest::currentTestFailed())                                                                        \
-            return;                                                                                            \
-        phases::expectShown(game, __LINE__, __VA_ARGS__);                                                                \
-        if (QTest::currentTestFailed())                                                                        \
-            return;                                                                                            \
+#define EXPECT_SHOWN(game, ...)                                                                                        \
+    do {                                                                                                               \
+        if (QTest::currentTestFailed())                                                                                \
+            return;                                                                                                    \
+        phases::expectShown(game, __LINE__, __VA_ARGS__);                                                              \
+        if (QTest::currentTestFailed())                                                                                \
+            return;                                                                                                    \
     } while (false)
 
-#define CHECKED(statement)                                                                                     \
-    do {                                                                                                       \
-        statement;                                                                                             \
-        if (QTest::currentTestFailed())                                                                        \
-            return;                                                                                            \
+#define CHECKED(statement)                                                                                             \
+    do {                                                                                                               \
+        statement;                                                                                                     \
+        if (QTest::currentTestFailed())                                                                                \
+            return;                                                                                                    \
     } while (false)

@@ -23,8 +23,14 @@ struct Wait {
     std::vector<std::string_view> promptsAfterClicks;
 };
 
-inline bool playerAlive(const game::Table &t) { return t.Alive[0] != 0; }
-inline bool playerLivingKrevel(const game::Table &t) { return t.Alive[0] != 0 && t.Roles[0] == game::Krevel; }
+inline bool playerAlive(const game::Table &t)
+{
+    return t.Alive[0] != 0;
+}
+inline bool playerLivingKrevel(const game::Table &t)
+{
+    return t.Alive[0] != 0 && t.Roles[0] == game::Krevel;
+}
 inline bool playerLivingCommissar(const game::Table &t)
 {
     return t.Alive[0] != 0 && t.Roles[0] == game::Commissar;
@@ -33,21 +39,54 @@ inline bool playerLivingCommissar(const game::Table &t)
 inline const std::vector<Wait> &waits()
 {
     static const std::vector<Wait> rows{
-        {"the press of Start", game::PhaseIntroduction, [](const game::Table &) { return true; }, true,
-         {"Start"}, {"You are # . Press start"}, {}, {}},
-        {"the press of OK after the introduction", game::PhaseMorning, playerLivingKrevel, true,
-         {"OK"}, {"It is 1st night, krevel introduce"}, {}, {}},
-        {"the day vote", game::PhaseDayVote, playerAlive, false,
-         {"Start", "OK"}, {"Morning. Please vote", "Vote isn't passed,again"},
-         {"OK"}, {"Press ok", "Incorrect choice"}},
-        {"the night pick", game::PhaseNightPick, playerLivingKrevel, false,
-         {"OK"}, {"Please choose to kill"},
-         {"OK"}, {"Press ok", "Incorrect choice"}},
-        {"the commissar's check", game::PhaseCommissarCheck, playerLivingCommissar, false,
-         {"OK"}, {"Press ok"},
-         {"OK"}, {"Press ok", "Incorrect choice"}},
-        {"the press of New Game", game::PhaseOver, [](const game::Table &) { return true; }, true,
-         {"New Game"}, {"Game over"}, {}, {}},
+        {"the press of Start",
+         game::PhaseIntroduction,
+         [](const game::Table &) { return true; },
+         true,
+         {"Start"},
+         {"You are # . Press start"},
+         {},
+         {}},
+        {"the press of OK after the introduction",
+         game::PhaseMorning,
+         playerLivingKrevel,
+         true,
+         {"OK"},
+         {"It is 1st night, krevel introduce"},
+         {},
+         {}},
+        {"the day vote",
+         game::PhaseDayVote,
+         playerAlive,
+         false,
+         {"Start", "OK"},
+         {"Morning. Please vote", "Vote isn't passed,again"},
+         {"OK"},
+         {"Press ok", "Incorrect choice"}},
+        {"the night pick",
+         game::PhaseNightPick,
+         playerLivingKrevel,
+         false,
+         {"OK"},
+         {"Please choose to kill"},
+         {"OK"},
+         {"Press ok", "Incorrect choice"}},
+        {"the commissar's check",
+         game::PhaseCommissarCheck,
+         playerLivingCommissar,
+         false,
+         {"OK"},
+         {"Press ok"},
+         {"OK"},
+         {"Press ok", "Incorrect choice"}},
+        {"the press of New Game",
+         game::PhaseOver,
+         [](const game::Table &) { return true; },
+         true,
+         {"New Game"},
+         {"Game over"},
+         {},
+         {}},
     };
     return rows;
 }
@@ -75,8 +114,7 @@ inline bool listed(const std::vector<std::string_view> &list, std::string_view t
 
 // The wait the game has just arrived at, judged by its phase and what it shows; nullptr when what
 // it shows fits no wait.
-inline const Wait *arrivalAt(const game::Table &table, std::string_view caption, std::string_view prompt,
-                             bool enabled)
+inline const Wait *arrivalAt(const game::Table &table, std::string_view caption, std::string_view prompt, bool enabled)
 {
     for (const Wait &wait : waits()) {
         if (wait.phase == table.Phase && wait.waitsFor(table) && wait.enabledOnArrival == enabled

@@ -34,9 +34,9 @@ void deal(ScriptedGame &g, game::Role player)
 void toDayVote(ScriptedGame &g)
 {
     g.table.Phase = game::PhaseMorning;
-    g.draws({0,             // the player's place: s = 1
-             3, 3, 1, 3,    // 1, 2, 3 and 4 comp: 3, 3, 1, 3
-             3, 3, 3});     // 5, 7 and 8 comp: 3
+    g.draws({0,          // the player's place: s = 1
+             3, 3, 1, 3, // 1, 2, 3 and 4 comp: 3, 3, 1, 3
+             3, 3, 3});  // 5, 7 and 8 comp: 3
     g.press();
 }
 
@@ -81,8 +81,8 @@ QString state(const ScriptedGame &g)
 {
     QStringList parts;
     parts << QString::number(g.view.log.size()) << phases::qs(g.view.prompt) << phases::qs(g.view.caption)
-          << QString::number(g.view.enabled) << QString::number(g.table.mainEnabled())
-          << QString::number(g.table.Phase) << QString::number(g.table.CheckPending);
+          << QString::number(g.view.enabled) << QString::number(g.table.mainEnabled()) << QString::number(g.table.Phase)
+          << QString::number(g.table.CheckPending);
     for (const auto vote : g.table.Votes)
         parts << QString::number(vote);
     for (const auto known : g.table.KnownKrevel)
@@ -129,21 +129,21 @@ void TestChoices::click_data()
     const QString incorrect = QStringLiteral("Incorrect choice");
     const QString pressOk = QStringLiteral("Press ok");
     // Day vote, the player a krevel unless said otherwise.
-    QTest::newRow("day vote: own seat") << int(DayVote) << int(game::Krevel) << false << 0 << none << incorrect
-                                        << false << -1 << "" << false << QList<int>{} << "Krevel.bmp";
+    QTest::newRow("day vote: own seat") << int(DayVote) << int(game::Krevel) << false << 0 << none << incorrect << false
+                                        << -1 << "" << false << QList<int>{} << "Krevel.bmp";
     QTest::newRow("day vote: dead seat") << int(DayVote) << int(game::Krevel) << false << 6 << none << incorrect
                                          << false << -1 << "" << false << QList<int>{} << "Smert.bmp";
-    QTest::newRow("day vote: the other krevel") << int(DayVote) << int(game::Krevel) << false << 4 << none
-                                                << incorrect << false << -1 << "" << false << QList<int>{} << "";
-    QTest::newRow("day vote: a valid seat") << int(DayVote) << int(game::Krevel) << false << 5
-                                            << QStringList{"you votes for 5 comp"} << pressOk << true << 5
-                                            << "5 comp" << false << QList<int>{} << "";
+    QTest::newRow("day vote: the other krevel") << int(DayVote) << int(game::Krevel) << false << 4 << none << incorrect
+                                                << false << -1 << "" << false << QList<int>{} << "";
+    QTest::newRow("day vote: a valid seat")
+        << int(DayVote) << int(game::Krevel) << false << 5 << QStringList{"you votes for 5 comp"} << pressOk << true
+        << 5 << "5 comp" << false << QList<int>{} << "";
     QTest::newRow("day vote: a krevel, by an honest player")
         << int(DayVote) << int(game::Honest) << false << 4 << QStringList{"you votes for 4 comp"} << pressOk << true
         << 4 << "4 comp" << false << QList<int>{} << "";
-    QTest::newRow("day vote: after the press failed") << int(DayVote) << int(game::Krevel) << true << 1 << none
-                                                      << pressOk << true << 5 << "5 comp" << false << QList<int>{}
-                                                      << "";
+    QTest::newRow("day vote: after the press failed")
+        << int(DayVote) << int(game::Krevel) << true << 1 << none << pressOk << true << 5 << "5 comp" << false
+        << QList<int>{} << "";
     // Night pick, the player a krevel; 3 comp was executed that day.
     QTest::newRow("night pick: own seat") << int(NightPick) << int(game::Krevel) << false << 0 << none << incorrect
                                           << false << -1 << "" << false << QList<int>{} << "Krevel.bmp";
@@ -153,9 +153,9 @@ void TestChoices::click_data()
                                                   << incorrect << false << -1 << "" << false << QList<int>{} << "";
     QTest::newRow("night pick: a valid seat") << int(NightPick) << int(game::Krevel) << false << 5 << none << pressOk
                                               << true << 5 << "5 comp" << false << QList<int>{} << "";
-    QTest::newRow("night pick: after the press failed") << int(NightPick) << int(game::Krevel) << true << 1 << none
-                                                        << pressOk << true << 5 << "5 comp" << false << QList<int>{}
-                                                        << "";
+    QTest::newRow("night pick: after the press failed")
+        << int(NightPick) << int(game::Krevel) << true << 1 << none << pressOk << true << 5 << "5 comp" << false
+        << QList<int>{} << "";
     // The check, the player the commissar; the day's vote for 5 comp stays in Votes[0].
     QTest::newRow("check: own seat") << int(Check) << int(game::Commissar) << false << 0 << none << incorrect << false
                                      << 5 << "" << true << QList<int>{} << "Sherif.bmp";
@@ -164,9 +164,9 @@ void TestChoices::click_data()
     QTest::newRow("check: a krevel") << int(Check) << int(game::Commissar) << false << 4
                                      << QStringList{"4 comp is krevel"} << pressOk << true << 5 << "" << false
                                      << QList<int>{4} << "Krevel.bmp";
-    QTest::newRow("check: an honest seat") << int(Check) << int(game::Commissar) << false << 1
-                                           << QStringList{"1 comp is honest"} << pressOk << true << 5 << "" << false
-                                           << QList<int>{} << "";
+    QTest::newRow("check: an honest seat")
+        << int(Check) << int(game::Commissar) << false << 1 << QStringList{"1 comp is honest"} << pressOk << true << 5
+        << "" << false << QList<int>{} << "";
     QTest::newRow("check: after the check") << int(Check) << int(game::Commissar) << true << 4 << none << pressOk
                                             << true << 5 << "" << false << QList<int>{} << "";
 }

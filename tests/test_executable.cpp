@@ -196,8 +196,8 @@ void TestExecutable::windowOpensCentredAndClosesCleanly()
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     // The test itself runs offscreen; the program must draw on this server and nowhere else.
     for (const QString &key : environment.keys()) {
-        if (key.startsWith(QStringLiteral("QT_QPA_")) || key == QStringLiteral("WAYLAND_DISPLAY") ||
-            key == QStringLiteral("SESSION_MANAGER"))
+        if (key.startsWith(QStringLiteral("QT_QPA_")) || key == QStringLiteral("WAYLAND_DISPLAY")
+            || key == QStringLiteral("SESSION_MANAGER"))
             environment.remove(key);
     }
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
@@ -209,18 +209,20 @@ void TestExecutable::windowOpensCentredAndClosesCleanly()
     krevel.start();
     QVERIFY2(krevel.waitForStarted(StartTimeoutMs), qPrintable(krevel.errorString()));
 
-    const auto isMain = [](const TopLevel &window) { return window.name.startsWith(QStringLiteral("Krevel ver1.00EN")); };
+    const auto isMain
+        = [](const TopLevel &window) { return window.name.startsWith(QStringLiteral("Krevel ver1.00EN")); };
     std::optional<TopLevel> window;
     const QDeadlineTimer shown(StartTimeoutMs);
     while (!window && !shown.hasExpired() && krevel.state() == QProcess::Running) {
         QTest::qWait(50);
         window = findWindow(display.get(), isMain);
     }
-    QVERIFY2(window, qPrintable(QStringLiteral("no window \"Krevel ver1.00EN...\" within %1 ms; the program %2; "
-                                               "windows: %3; stderr: %4")
-                                    .arg(StartTimeoutMs)
-                                    .arg(krevel.state() == QProcess::Running ? "runs" : "ended")
-                                    .arg(describe(display.get()), QString::fromLocal8Bit(krevel.readAllStandardError()))));
+    QVERIFY2(window,
+             qPrintable(QStringLiteral("no window \"Krevel ver1.00EN...\" within %1 ms; the program %2; "
+                                       "windows: %3; stderr: %4")
+                            .arg(StartTimeoutMs)
+                            .arg(krevel.state() == QProcess::Running ? "runs" : "ended")
+                            .arg(describe(display.get()), QString::fromLocal8Bit(krevel.readAllStandardError()))));
 
     // Mapped at its final place, or moved there just after; give that a moment before judging.
     const QRect centred((ScreenWidth - ClientSize.width()) / 2, (ScreenHeight - ClientSize.height()) / 2,
@@ -243,7 +245,8 @@ void TestExecutable::windowOpensCentredAndClosesCleanly()
              qPrintable(QStringLiteral("the program still runs %1 ms after its window was closed").arg(ExitTimeoutMs)));
     const QString errors = QString::fromLocal8Bit(krevel.readAllStandardError());
     QCOMPARE(krevel.exitStatus(), QProcess::NormalExit);
-    QVERIFY2(krevel.exitCode() == 0, qPrintable(QStringLiteral("exit code %1; stderr: %2").arg(krevel.exitCode()).arg(errors)));
+    QVERIFY2(krevel.exitCode() == 0,
+             qPrintable(QStringLiteral("exit code %1; stderr: %2").arg(krevel.exitCode()).arg(errors)));
     const QStringList bad = alarming(errors);
     QVERIFY2(bad.isEmpty(), qPrintable(bad.join(QLatin1Char('\n'))));
 }

@@ -102,10 +102,14 @@ void TestPictureLookup::caseIsIgnored_data()
     QTest::addColumn<QString>("onDisk");
     QTest::addColumn<QString>("asked");
 
-    QTest::newRow("krevel.bmp finds Krevel.bmp") << "Krevel.bmp" << "krevel.bmp";
-    QTest::newRow("Peace.bmp finds PEACE.BMP") << "PEACE.BMP" << "Peace.bmp";
-    QTest::newRow("Smert.bmp finds smert.Bmp") << "smert.Bmp" << "Smert.bmp";
-    QTest::newRow("exact") << "Sherif.bmp" << "Sherif.bmp";
+    QTest::newRow("krevel.bmp finds Krevel.bmp") << "Krevel.bmp"
+                                                 << "krevel.bmp";
+    QTest::newRow("Peace.bmp finds PEACE.BMP") << "PEACE.BMP"
+                                               << "Peace.bmp";
+    QTest::newRow("Smert.bmp finds smert.Bmp") << "smert.Bmp"
+                                               << "Smert.bmp";
+    QTest::newRow("exact") << "Sherif.bmp"
+                           << "Sherif.bmp";
 }
 
 void TestPictureLookup::caseIsIgnored()
@@ -208,8 +212,8 @@ void TestPictureLookup::rewrittenPictureIsReadAgain()
     const QDateTime written = QFileInfo(path).lastModified();
     const auto rewrite = [&](const QByteArray &bytes) {
         QFile file(path);
-        return writeFile(path, bytes) && file.open(QIODevice::ReadWrite) &&
-               file.setFileTime(written, QFileDevice::FileModificationTime);
+        return writeFile(path, bytes) && file.open(QIODevice::ReadWrite)
+            && file.setFileTime(written, QFileDevice::FileModificationTime);
     };
 
     QImage image;

@@ -57,7 +57,8 @@ public:
                 fault = "the role word shown on seat " + std::to_string(seat);
             return;
         }
-        checkChoice(seat, seatNamed(*table, text), "vote box of seat " + std::to_string(seat) + ": " + std::string(text));
+        checkChoice(seat, seatNamed(*table, text),
+                    "vote box of seat " + std::to_string(seat) + ": " + std::string(text));
     }
 
 private:
@@ -134,9 +135,9 @@ private:
             table_.BtnOKClick();
             return afterPress();
         }
-        const std::int32_t seat = !valid.empty() && roll(2) == 0 ? valid[static_cast<std::size_t>(roll(
-                                                                       static_cast<std::int32_t>(valid.size())))]
-                                                                 : roll(table_.SeatCount);
+        const std::int32_t seat = !valid.empty() && roll(2) == 0
+            ? valid[static_cast<std::size_t>(roll(static_cast<std::int32_t>(valid.size())))]
+            : roll(table_.SeatCount);
         if (table_.CheckPending && table_.Alive[static_cast<std::size_t>(seat)] && seat != 0)
             ++seen.checks;
         return afterClick(seat);
@@ -216,15 +217,16 @@ private:
                     return "an invalid check used the night's check";
             }
         }
-        const std::vector<std::string> lines(view_.log.begin() + static_cast<std::ptrdiff_t>(logBefore), view_.log.end());
+        const std::vector<std::string> lines(view_.log.begin() + static_cast<std::ptrdiff_t>(logBefore),
+                                             view_.log.end());
         if (lines != expectedLines)
             return "a seat click logged the wrong lines (seat " + std::to_string(seat) + ")";
         if (table_.Votes != expectedVotes || table_.KnownKrevel != expectedKnown)
             return "a seat click changed the wrong votes or found krevel (seat " + std::to_string(seat) + ")";
         if (view_.prompt != prompt || view_.caption != caption || view_.enabled != enabled
             || table_.mainEnabled() != enabled)
-            return "a seat click of seat " + std::to_string(seat) + " left \"" + view_.caption + "\" / \"" + view_.prompt
-                + "\" / " + (view_.enabled ? "enabled" : "disabled");
+            return "a seat click of seat " + std::to_string(seat) + " left \"" + view_.caption + "\" / \""
+                + view_.prompt + "\" / " + (view_.enabled ? "enabled" : "disabled");
         return restsInAWait();
     }
 
@@ -361,8 +363,8 @@ private:
         for (std::size_t i = 0; i < count; ++i) {
             living += table_.Alive[i];
             krevel += table_.Alive[i] && table_.Roles[i] == game::Krevel;
-            const std::string_view picture = table_.Alive[i] ? game::text::RolePictures[table_.Roles[i]]
-                                                             : game::text::PictureEliminated;
+            const std::string_view picture
+                = table_.Alive[i] ? game::text::RolePictures[table_.Roles[i]] : game::text::PictureEliminated;
             if (view_.seats[i].picture != picture)
                 return "seat " + std::to_string(i) + " shows " + view_.seats[i].picture + " at the end";
             if (!view_.seats[i].vote.empty())
@@ -371,8 +373,8 @@ private:
         const std::string &verdict = log.back();
         const std::string deserved = krevel == 0 ? "Citizens win" : living < 3 ? "Krevel wins" : "";
         if (verdict != deserved)
-            return "verdict \"" + verdict + "\" with " + std::to_string(living) + " alive and "
-                + std::to_string(krevel) + " krevel";
+            return "verdict \"" + verdict + "\" with " + std::to_string(living) + " alive and " + std::to_string(krevel)
+                + " krevel";
         ++(krevel == 0 ? seen.citizensWin : seen.krevelWins);
         if (table_.CheckPending)
             return "CheckPending at the end of a game";

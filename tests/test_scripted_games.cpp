@@ -34,22 +34,22 @@ private slots:
 void TestScriptedGames::honestPlayerIsExecutedAndTheRestPlaysOut()
 {
     ScriptedGame g;
-    g.draws({4,     // the commissar: 4
-             4, 2,  // a krevel: 4 (the commissar, again), then 2
-             7});   // the other krevel: 7
+    g.draws({4,    // the commissar: 4
+             4, 2, // a krevel: 4 (the commissar, again), then 2
+             7});  // the other krevel: 7
     g.table.init(9);
     EXPECT_SHOWN(g, {"You role are honest", "Game with 9 gamers", "New game", "============="},
                  "You are honest . Press start", "Start", true);
     QCOMPARE(g.table.Roles, (std::vector<std::uint8_t>{0, 0, 1, 0, 2, 0, 0, 1, 0}));
-    QCOMPARE(namesOfSeats(g.view), (QStringList{"you", "1 comp", "2 comp", "3 comp", "4 comp", "5 comp",
-                                                "6 comp", "7 comp", "8 comp"}));
+    QCOMPARE(namesOfSeats(g.view),
+             (QStringList{"you", "1 comp", "2 comp", "3 comp", "4 comp", "5 comp", "6 comp", "7 comp", "8 comp"}));
     QCOMPARE(phases::pictures(g.view), (QStringList{"Peace.bmp", "", "", "", "", "", "", "", ""}));
 
-    g.draws({4,     // the player's place: s = 5
-             5, 3,  // 5 comp: 5 (itself, again), then 3
-             1,     // 6 comp: 1
-             2, 3,  // 7 comp, a krevel: 2 (krevel, again), then 3
-             1});   // 8 comp: 1
+    g.draws({4,    // the player's place: s = 5
+             5, 3, // 5 comp: 5 (itself, again), then 3
+             1,    // 6 comp: 1
+             2, 3, // 7 comp, a krevel: 2 (krevel, again), then 3
+             1});  // 8 comp: 1
     g.press();
     EXPECT_SHOWN(g,
                  {"8 comp votes for 1 comp", "7 comp votes for 3 comp", "6 comp votes for 1 comp",
@@ -57,8 +57,7 @@ void TestScriptedGames::honestPlayerIsExecutedAndTheRestPlaysOut()
                  "Morning. Please vote", "Start", false);
     QCOMPARE(g.table.Phase, std::uint8_t(game::PhaseDayVote));
     QCOMPARE(g.table.VoteSplit, 5);
-    QCOMPARE(phases::voteBoxes(g.view),
-             (QStringList{"", "", "", "", "", "3 comp", "1 comp", "3 comp", "1 comp"}));
+    QCOMPARE(phases::voteBoxes(g.view), (QStringList{"", "", "", "", "", "3 comp", "1 comp", "3 comp", "1 comp"}));
     QCOMPARE(g.lastBounds(7), (QList<int>{8, 9, 9, 9, 9, 9, 9})); // s = 1 + draw(8), then seats
 
     // "Start" stays until the first seat click of the game.
@@ -66,10 +65,10 @@ void TestScriptedGames::honestPlayerIsExecutedAndTheRestPlaysOut()
     EXPECT_SHOWN(g, {"you votes for 1 comp"}, "Press ok", "OK", true);
     QCOMPARE(g.table.Votes[0], 1);
 
-    g.draws({1, 3,       // 1 comp: 1 (itself, again), then 3
-             7, 1,       // 2 comp, a krevel: 7 (krevel, again), then 1
-             6,          // 3 comp: 6
-             3,          // 4 comp, the commissar who has found nobody: 3
+    g.draws({1, 3, // 1 comp: 1 (itself, again), then 3
+             7, 1, // 2 comp, a krevel: 7 (krevel, again), then 1
+             6,    // 3 comp: 6
+             3,    // 4 comp, the commissar who has found nobody: 3
              // 1 comp and 3 comp have four votes each: the vote fails and opens again
              1,          // the player's place: s = 2
              5,          // 2 comp: 5
@@ -80,8 +79,8 @@ void TestScriptedGames::honestPlayerIsExecutedAndTheRestPlaysOut()
     EXPECT_SHOWN(g,
                  {"8 comp votes for 7 comp", "7 comp votes for you", "6 comp votes for 7 comp",
                   "5 comp votes for 7 comp", "4 comp votes for 7 comp", "3 comp votes for 7 comp",
-                  "2 comp votes for 5 comp", "Vote isn't passed", "4 comp votes for 3 comp",
-                  "3 comp votes for 6 comp", "2 comp votes for 1 comp", "1 comp votes for 3 comp"},
+                  "2 comp votes for 5 comp", "Vote isn't passed", "4 comp votes for 3 comp", "3 comp votes for 6 comp",
+                  "2 comp votes for 1 comp", "1 comp votes for 3 comp"},
                  "Vote isn't passed,again", "OK", false);
     QCOMPARE(g.table.Phase, std::uint8_t(game::PhaseDayVote));
     QCOMPARE(g.table.VoteSplit, 2);
@@ -123,24 +122,42 @@ void TestScriptedGames::honestPlayerIsExecutedAndTheRestPlaysOut()
              0, 3, // 4 comp checks: you (dead, again), then 3, honest
              4,    // 2 comp picks 4 comp, the commissar
              // from here every living seat votes when the step runs
-             2,    // 1 comp: 2
-             3,    // 2 comp: 3
-             2, 2, // 3 and 5 comp: 2
+             2,      // 1 comp: 2
+             3,      // 2 comp: 3
+             2, 2,   // 3 and 5 comp: 2
              0, 2}); // 8 comp: you (dead, again), then 2
     g.press();
     EXPECT_SHOWN(g,
-                 {"Citizens win", "8 comp role is honest", "7 comp role is krevel", "6 comp role is honest",
-                  "5 comp role is honest", "4 comp role is commissar", "3 comp role is honest",
-                  "2 comp role is krevel", "1 comp role is honest", "you role is honest", "-------------",
-                  "2 comp killed, it's krevel", "8 comp votes for 2 comp", "5 comp votes for 2 comp",
-                  "3 comp votes for 2 comp", "2 comp votes for 3 comp", "1 comp votes for 2 comp", "Morning",
-                  "4 comp killed, it's commissar", "It is night, krevel works", "It is night, comissar",
-                  "you killed, it's honest", "2 comp votes for you", "1 comp votes for you"},
+                 {"Citizens win",
+                  "8 comp role is honest",
+                  "7 comp role is krevel",
+                  "6 comp role is honest",
+                  "5 comp role is honest",
+                  "4 comp role is commissar",
+                  "3 comp role is honest",
+                  "2 comp role is krevel",
+                  "1 comp role is honest",
+                  "you role is honest",
+                  "-------------",
+                  "2 comp killed, it's krevel",
+                  "8 comp votes for 2 comp",
+                  "5 comp votes for 2 comp",
+                  "3 comp votes for 2 comp",
+                  "2 comp votes for 3 comp",
+                  "1 comp votes for 2 comp",
+                  "Morning",
+                  "4 comp killed, it's commissar",
+                  "It is night, krevel works",
+                  "It is night, comissar",
+                  "you killed, it's honest",
+                  "2 comp votes for you",
+                  "1 comp votes for you"},
                  "Game over", "New Game", true);
     QCOMPARE(g.table.Phase, std::uint8_t(game::PhaseOver));
     QCOMPARE(g.table.CheckPending, false);
-    QCOMPARE(phases::pictures(g.view), (QStringList{"Smert.bmp", "Peace.bmp", "Smert.bmp", "Peace.bmp", "Smert.bmp",
-                                                    "Peace.bmp", "Smert.bmp", "Smert.bmp", "Peace.bmp"}));
+    QCOMPARE(phases::pictures(g.view),
+             (QStringList{"Smert.bmp", "Peace.bmp", "Smert.bmp", "Peace.bmp", "Smert.bmp", "Peace.bmp", "Smert.bmp",
+                          "Smert.bmp", "Peace.bmp"}));
     QCOMPARE(phases::voteBoxes(g.view), QStringList(9, QString()));
 
     g.view.recordEvents = true;
@@ -160,9 +177,10 @@ void TestScriptedGames::honestPlayerIsExecutedAndTheRestPlaysOut()
         if (event.rfind("create:", 0) == 0 || event.rfind("destroy:", 0) == 0)
             seatEvents << phases::qs(event);
     }
-    QCOMPARE(seatEvents, (QStringList{"destroy:0", "destroy:1", "destroy:2", "destroy:3", "destroy:4", "destroy:5",
-                                      "destroy:6", "destroy:7", "destroy:8", "create:0", "create:1", "create:2",
-                                      "create:3", "create:4", "create:5", "create:6", "create:7", "create:8"}));
+    QCOMPARE(seatEvents,
+             (QStringList{"destroy:0", "destroy:1", "destroy:2", "destroy:3", "destroy:4", "destroy:5", "destroy:6",
+                          "destroy:7", "destroy:8", "create:0", "create:1", "create:2", "create:3", "create:4",
+                          "create:5", "create:6", "create:7", "create:8"}));
     QCOMPARE(phases::pictures(g.view), (QStringList{"Sherif.bmp", "", "", "", "", "", "", "", ""}));
     QCOMPARE(phases::voteBoxes(g.view), QStringList(9, QString()));
     QCOMPARE(namesOfSeats(g.view).first(), QStringLiteral("you"));
@@ -181,7 +199,7 @@ void TestScriptedGames::commissarFindsKrevel()
                  "You are commissar . Press start", "Start", true);
     QCOMPARE(phases::pictures(g.view).first(), QStringLiteral("Sherif.bmp"));
 
-    g.draws({7,  // the player's place: s = 8
+    g.draws({7,   // the player's place: s = 8
              1}); // 8 comp, a krevel: 1
     g.press();
     EXPECT_SHOWN(g, {"8 comp votes for 1 comp", "Morning", "Night for krevel introduce"}, "Morning. Please vote",
@@ -223,14 +241,14 @@ void TestScriptedGames::commissarFindsKrevel()
 
     g.view.recordEvents = true;
     g.view.events.clear();
-    g.draws({2,          // 3 comp picks 2
-             5,          // 8 comp picks 5; one pick each: the night's vote fails and opens again
-             2, 2,       // 3 and 8 comp pick 2
-             3,          // the player's place: s = 4
-             3, 3,       // 4 and 5 comp: 3
-             8,          // 6 comp: 8
-             3,          // 7 comp: 3
-             3, 4});     // 8 comp, a krevel: 3 (krevel, again), then 4
+    g.draws({2,      // 3 comp picks 2
+             5,      // 8 comp picks 5; one pick each: the night's vote fails and opens again
+             2, 2,   // 3 and 8 comp pick 2
+             3,      // the player's place: s = 4
+             3, 3,   // 4 and 5 comp: 3
+             8,      // 6 comp: 8
+             3,      // 7 comp: 3
+             3, 4}); // 8 comp, a krevel: 3 (krevel, again), then 4
     g.press();
     EXPECT_SHOWN(g,
                  {"8 comp votes for 4 comp", "7 comp votes for 3 comp", "6 comp votes for 8 comp",
@@ -282,8 +300,9 @@ void TestScriptedGames::commissarFindsKrevel()
                   "1 comp role is honest", "you role is commissar", "-------------", "8 comp killed, it's krevel"},
                  "Game over", "New Game", true);
     QCOMPARE(g.table.CheckPending, false);
-    QCOMPARE(phases::pictures(g.view), (QStringList{"Sherif.bmp", "Smert.bmp", "Smert.bmp", "Smert.bmp", "Peace.bmp",
-                                                    "Peace.bmp", "Smert.bmp", "Peace.bmp", "Smert.bmp"}));
+    QCOMPARE(phases::pictures(g.view),
+             (QStringList{"Sherif.bmp", "Smert.bmp", "Smert.bmp", "Smert.bmp", "Peace.bmp", "Peace.bmp", "Smert.bmp",
+                          "Peace.bmp", "Smert.bmp"}));
 }
 
 // Roles: krevel you and 5, commissar 2. The introduction, a vote against the other krevel refused,
@@ -292,8 +311,8 @@ void TestScriptedGames::commissarFindsKrevel()
 void TestScriptedGames::krevelPlayerIntroducesAndPicks()
 {
     ScriptedGame g;
-    g.draws({2,       // the commissar: 2
-             0,       // a krevel: you
+    g.draws({2,         // the commissar: 2
+             0,         // a krevel: you
              2, 0, 5}); // the other krevel: 2 (commissar), 0 (krevel), then 5
     g.table.init(9);
     EXPECT_SHOWN(g, {"You role are krevel", "Game with 9 gamers", "New game", "============="},
@@ -373,10 +392,10 @@ void TestScriptedGames::krevelPlayerIntroducesAndPicks()
 
     g.click(2);
     EXPECT_SHOWN(g, {"you votes for 2 comp"}, "Press ok", "OK", true);
-    g.draws({0,             // 1 comp: you
-             0,             // 2 comp votes for a krevel it found: entry 0 of one, you; you are executed
-             5,             // 2 comp checks 5, a krevel
-             2,             // 5 comp picks 2, the commissar
+    g.draws({0, // 1 comp: you
+             0, // 2 comp votes for a krevel it found: entry 0 of one, you; you are executed
+             5, // 2 comp checks 5, a krevel
+             2, // 5 comp picks 2, the commissar
              // from here every living seat votes when the step runs
              6, 7, 5, 5, 6, // 1 comp: 6, 5 comp: 7, 6 comp: 5, 7 comp: 5, 8 comp: 6; a tie
              6, 6, 5, 6, 1, // 1 comp: 6, 5 comp: 6, 6 comp: 5, 7 comp: 6, 8 comp: 1
@@ -384,22 +403,51 @@ void TestScriptedGames::krevelPlayerIntroducesAndPicks()
              8, 8, 1});     // 1 comp: 8, 5 comp: 8, 8 comp: 1
     g.press();
     EXPECT_SHOWN(g,
-                 {"Krevel wins", "8 comp role is honest", "7 comp role is honest", "6 comp role is honest",
-                  "5 comp role is krevel", "4 comp role is honest", "3 comp role is honest",
-                  "2 comp role is commissar", "1 comp role is honest", "you role is krevel", "-------------",
-                  "8 comp killed, it's honest", "8 comp votes for 1 comp", "5 comp votes for 8 comp",
-                  "1 comp votes for 8 comp", "Morning", "7 comp killed, it's honest", "5 comp votes for 7 comp",
-                  "It is night, krevel works", "It is night, comissar", "6 comp killed, it's honest",
-                  "8 comp votes for 1 comp", "7 comp votes for 6 comp", "6 comp votes for 5 comp",
-                  "5 comp votes for 6 comp", "1 comp votes for 6 comp", "Vote isn't passed",
-                  "8 comp votes for 6 comp", "7 comp votes for 5 comp", "6 comp votes for 5 comp",
-                  "5 comp votes for 7 comp", "1 comp votes for 6 comp", "Morning", "2 comp killed, it's commissar",
-                  "5 comp votes for 2 comp", "It is night, krevel works", "It is night, comissar",
-                  "you killed, it's krevel", "2 comp votes for you", "1 comp votes for you"},
+                 {"Krevel wins",
+                  "8 comp role is honest",
+                  "7 comp role is honest",
+                  "6 comp role is honest",
+                  "5 comp role is krevel",
+                  "4 comp role is honest",
+                  "3 comp role is honest",
+                  "2 comp role is commissar",
+                  "1 comp role is honest",
+                  "you role is krevel",
+                  "-------------",
+                  "8 comp killed, it's honest",
+                  "8 comp votes for 1 comp",
+                  "5 comp votes for 8 comp",
+                  "1 comp votes for 8 comp",
+                  "Morning",
+                  "7 comp killed, it's honest",
+                  "5 comp votes for 7 comp",
+                  "It is night, krevel works",
+                  "It is night, comissar",
+                  "6 comp killed, it's honest",
+                  "8 comp votes for 1 comp",
+                  "7 comp votes for 6 comp",
+                  "6 comp votes for 5 comp",
+                  "5 comp votes for 6 comp",
+                  "1 comp votes for 6 comp",
+                  "Vote isn't passed",
+                  "8 comp votes for 6 comp",
+                  "7 comp votes for 5 comp",
+                  "6 comp votes for 5 comp",
+                  "5 comp votes for 7 comp",
+                  "1 comp votes for 6 comp",
+                  "Morning",
+                  "2 comp killed, it's commissar",
+                  "5 comp votes for 2 comp",
+                  "It is night, krevel works",
+                  "It is night, comissar",
+                  "you killed, it's krevel",
+                  "2 comp votes for you",
+                  "1 comp votes for you"},
                  "Game over", "New Game", true);
     QCOMPARE(g.table.CheckPending, false);
-    QCOMPARE(phases::pictures(g.view), (QStringList{"Smert.bmp", "Peace.bmp", "Smert.bmp", "Smert.bmp", "Smert.bmp",
-                                                    "Krevel.bmp", "Smert.bmp", "Smert.bmp", "Smert.bmp"}));
+    QCOMPARE(phases::pictures(g.view),
+             (QStringList{"Smert.bmp", "Peace.bmp", "Smert.bmp", "Smert.bmp", "Smert.bmp", "Krevel.bmp", "Smert.bmp",
+                          "Smert.bmp", "Smert.bmp"}));
 }
 
 QTEST_APPLESS_MAIN(TestScriptedGames)

@@ -84,8 +84,8 @@ struct ErrorBoxes {
         return [this](QWidget *parent, const QString &title, const QString &message) {
             shown.push_back({parent, parent != nullptr && parent->isVisible(), title, message});
             if (!expected)
-                QTest::qFail(qPrintable(QStringLiteral("unexpected error box: %1: %2").arg(title, message)),
-                             __FILE__, __LINE__);
+                QTest::qFail(qPrintable(QStringLiteral("unexpected error box: %1: %2").arg(title, message)), __FILE__,
+                             __LINE__);
         };
     }
 };
@@ -284,7 +284,10 @@ void TestWindow::fixedControls()
     const QRect desktop = form.screen()->availableGeometry();
     QVERIFY2((form.frameGeometry().center() - desktop.center()).manhattanLength() <= 1,
              qPrintable(QStringLiteral("window at %1,%2 on a desktop of %3 x %4")
-                            .arg(form.x()).arg(form.y()).arg(desktop.width()).arg(desktop.height())));
+                            .arg(form.x())
+                            .arg(form.y())
+                            .arg(desktop.width())
+                            .arg(desktop.height())));
     QCOMPARE(form.palette().color(QPalette::Window), QApplication::palette().color(QPalette::Button));
 
     for (QWidget *control : {static_cast<QWidget *>(form.ListGame), static_cast<QWidget *>(form.BtnOK),
@@ -401,12 +404,15 @@ void TestWindow::opening_data()
     QTest::addColumn<QString>("prompt");
     QTest::addColumn<QString>("picture");
 
-    QTest::newRow("honest") << std::uint8_t{game::Honest} << "You role are honest" << "You are honest . Press start"
+    QTest::newRow("honest") << std::uint8_t{game::Honest} << "You role are honest"
+                            << "You are honest . Press start"
                             << "Peace.bmp";
-    QTest::newRow("krevel") << std::uint8_t{game::Krevel} << "You role are krevel" << "You are krevel . Press start"
+    QTest::newRow("krevel") << std::uint8_t{game::Krevel} << "You role are krevel"
+                            << "You are krevel . Press start"
                             << "Krevel.bmp";
     QTest::newRow("commissar") << std::uint8_t{game::Commissar} << "You role are commissar"
-                               << "You are commissar . Press start" << "Sherif.bmp";
+                               << "You are commissar . Press start"
+                               << "Sherif.bmp";
 }
 
 void TestWindow::opening()
@@ -428,8 +434,7 @@ void TestWindow::opening()
     QCOMPARE(form.table().Roles[0], role);
     QCOMPARE(roleCounts(form.table()), (std::array<int, 3>{6, 2, 1}));
     QCOMPARE(form.ListGame->count(), 4);
-    QCOMPARE(topLines(form.ListGame, 4),
-             (QStringList{roleLine, "Game with 9 gamers", "New game", "============="}));
+    QCOMPARE(topLines(form.ListGame, 4), (QStringList{roleLine, "Game with 9 gamers", "New game", "============="}));
     QCOMPARE(form.EditHelp->text(), prompt);
     QCOMPARE(form.BtnOK->text(), QStringLiteral("Start"));
     QVERIFY(form.BtnOK->isEnabled());
@@ -459,12 +464,13 @@ void TestWindow::secondGameReplacesTheSeats()
     form.init(9);
 
     for (qsizetype k = 0; k < old.size(); ++k)
-        QVERIFY2(old[k].isNull(), qPrintable(QStringLiteral("control %1 of seat %2 of the first game lives on")
-                                                  .arg(k % 3).arg(k / 3)));
+        QVERIFY2(old[k].isNull(),
+                 qPrintable(QStringLiteral("control %1 of seat %2 of the first game lives on").arg(k % 3).arg(k / 3)));
     QCOMPARE(form.SeatButtons.size(), std::size_t{9});
     QCOMPARE(form.NameBoxes.size(), std::size_t{9});
     QCOMPARE(form.VoteBoxes.size(), std::size_t{9});
-    QCOMPARE(form.canvas()->findChildren<QPushButton *>(QString(), Qt::FindDirectChildrenOnly).size(), 10); // nine seats and the main button
+    QCOMPARE(form.canvas()->findChildren<QPushButton *>(QString(), Qt::FindDirectChildrenOnly).size(),
+             10); // nine seats and the main button
     QCOMPARE(form.canvas()->findChildren<TextBox *>(QString(), Qt::FindDirectChildrenOnly).size(), 19);
     QCOMPARE(gridGeometry(form), grid);
     QCOMPARE(form.NameBoxes[0]->text(), QStringLiteral("you"));
@@ -493,8 +499,8 @@ void TestWindow::resizing_data()
     QTest::newRow("larger") << QSize(700, 600) << false << false << QRect(563, 563, 129, 33)
                             << QRect(192, 524, 501, 30);
     // The anchored controls then overlap the grid but do not count toward the scrolled extent.
-    QTest::newRow("just the grid's height") << QSize(600, 311) << false << false << QRect(463, 274, 129, 33)
-                                            << QRect(192, 235, 401, 30);
+    QTest::newRow("just the grid's height")
+        << QSize(600, 311) << false << false << QRect(463, 274, 129, 33) << QRect(192, 235, 401, 30);
     QTest::newRow("narrower than the grid") << QSize(400, 600) << true << false << QRect() << QRect();
     QTest::newRow("smaller than the grid") << QSize(300, 200) << true << true << QRect() << QRect();
 }
@@ -675,8 +681,9 @@ void TestWindow::pictureFailsAtNextGame()
     const game::Table &table = form.table();
     const QString picture = RolePictures[table.Roles[0]];
     QCOMPARE(w.errors.shown.constFirst().title, QStringLiteral("Krevel"));
-    QVERIFY2(w.errors.shown.constFirst().message.startsWith(QStringLiteral("Cannot load picture \"%1\": ").arg(picture)),
-             qPrintable(w.errors.shown.constFirst().message));
+    QVERIFY2(
+        w.errors.shown.constFirst().message.startsWith(QStringLiteral("Cannot load picture \"%1\": ").arg(picture)),
+        qPrintable(w.errors.shown.constFirst().message));
     for (const QPointer<QWidget> &control : old)
         QVERIFY(control.isNull());
     QCOMPARE(roleCounts(table), (std::array<int, 3>{6, 2, 1}));

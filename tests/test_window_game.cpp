@@ -1,8 +1,8 @@
 // Whole games played through the real window with mouse clicks, read back from its widgets.
+#include "autoplayer.h"
 #include "form_game.h"
 #include "phases_waits.h"
 #include "pictures.h"
-#include "autoplayer.h"
 #include "recording_view.h"
 
 #include <QDir>
@@ -14,7 +14,10 @@
 
 namespace {
 
-QString qs(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
+QString qs(std::string_view text)
+{
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
 
 // The first seed whose deal gives the player this role; the window's first game deals the same.
 std::uint64_t seedFor(game::Role role)
@@ -112,7 +115,8 @@ void TestWindowGame::wholeGame()
         if (choosing) {
             const std::vector<std::int32_t> seats = testsupport::validChoices(table);
             QVERIFY2(!seats.empty(), qPrintable(where));
-            const std::int32_t t = seats[static_cast<std::size_t>(choose.below(static_cast<std::int32_t>(seats.size())))];
+            const std::int32_t t
+                = seats[static_cast<std::size_t>(choose.below(static_cast<std::int32_t>(seats.size())))];
             const auto at = static_cast<std::size_t>(t);
             const QString name = form.NameBoxes[at]->text();
             const std::uint8_t phase = table.Phase;
@@ -141,9 +145,11 @@ void TestWindowGame::wholeGame()
         QVERIFY2(form.ListGame->count() > logBefore, qPrintable(where));
         const phases::Wait *wait = phases::arrivalAt(table, form.BtnOK->text().toStdString(),
                                                      form.EditHelp->text().toStdString(), form.BtnOK->isEnabled());
-        QVERIFY2(wait != nullptr, qPrintable(where + QStringLiteral(": phase %1 shows \"%2\" / \"%3\"")
-                                                        .arg(table.Phase)
-                                                        .arg(form.BtnOK->text(), form.EditHelp->text())));
+        QVERIFY2(wait != nullptr,
+                 qPrintable(where
+                            + QStringLiteral(": phase %1 shows \"%2\" / \"%3\"")
+                                  .arg(table.Phase)
+                                  .arg(form.BtnOK->text(), form.EditHelp->text())));
         if (table.Phase == game::PhaseMorning) { // the introduction
             for (std::size_t i = 0; i < 9; ++i)
                 QCOMPARE(form.VoteBoxes[i]->text() == QStringLiteral("krevel"), table.Roles[i] == game::Krevel);
@@ -162,13 +168,14 @@ void TestWindowGame::wholeGame()
     QCOMPARE(form.EditHelp->text(), QStringLiteral("Game over"));
     QVERIFY(form.BtnOK->isEnabled());
     const QString verdict = form.ListGame->line(0);
-    QVERIFY2(verdict == QStringLiteral("Citizens win") || verdict == QStringLiteral("Krevel wins"), qPrintable(verdict));
+    QVERIFY2(verdict == QStringLiteral("Citizens win") || verdict == QStringLiteral("Krevel wins"),
+             qPrintable(verdict));
     for (int seat = 0; seat < 9; ++seat) {
         const auto at = static_cast<std::size_t>(seat);
         QCOMPARE(form.ListGame->line(9 - seat),
                  form.NameBoxes[at]->text() + QStringLiteral(" role is ") + qs(game::RoleNames[table.Roles[at]]));
-        const QString picture = table.Alive[at] ? qs(game::text::RolePictures[table.Roles[at]])
-                                                : qs(game::text::PictureEliminated);
+        const QString picture
+            = table.Alive[at] ? qs(game::text::RolePictures[table.Roles[at]]) : qs(game::text::PictureEliminated);
         QCOMPARE(iconImage(form.SeatButtons[at]->icon()), pictureImage(picture));
         QCOMPARE(form.VoteBoxes[at]->text(), QString());
     }

@@ -34,8 +34,8 @@ public:
         QByteArray out;
         while (!out.contains('\n')) {
             if (process_.state() != QProcess::Running)
-                return QStringLiteral("Xvfb ended before naming its display: ") +
-                       QString::fromLocal8Bit(process_.readAllStandardError());
+                return QStringLiteral("Xvfb ended before naming its display: ")
+                    + QString::fromLocal8Bit(process_.readAllStandardError());
             if (deadline.hasExpired())
                 return QStringLiteral("Xvfb named no display within %1 ms").arg(timeoutMs);
             process_.waitForReadyRead(100);
