@@ -309,7 +309,15 @@ void TFormGame::setSeatVote(std::int32_t seat, std::string_view text)
 void TFormGame::setSeatPicture(std::int32_t seat, std::string_view file)
 {
     const QImage picture = game::loadPicture(toQString(file));
+    // The loader hands out the same image while its file is unchanged, so its key finds the icon
+    // made from it before, without converting the pixels again.
+    auto icon = icons_.constFind(picture.cacheKey());
+    if (icon == icons_.constEnd()) {
+        if (icons_.size() >= 64)
+            icons_.clear(); // pictures that keep changing on disk: start again rather than grow
+        icon = icons_.insert(picture.cacheKey(), QIcon(QPixmap::fromImage(picture)));
+    }
     QPushButton *button = SeatButtons[static_cast<std::size_t>(seat)];
-    button->setIcon(QIcon(QPixmap::fromImage(picture)));
+    button->setIcon(*icon);
     button->setAccessibleDescription(describePicture(file));
 }

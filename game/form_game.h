@@ -8,6 +8,8 @@
 #include "text_box.h"
 #include "view.h"
 
+#include <QHash>
+#include <QIcon>
 #include <QPushButton>
 #include <QWidget>
 
@@ -83,8 +85,9 @@ private:
     QScrollArea *scroller_ = nullptr;
     QWidget *canvas_ = nullptr;
     ErrorBox errorBox_;
-    TextCache seatTexts_;   // the seat boxes' prepared texts, in the window's font
-    TextCache promptTexts_; // the prompt line's, in its own
+    QHash<qint64, QIcon> icons_; // by the cache key of the picture each was made from
+    TextCache seatTexts_;        // the seat boxes' prepared texts, in the window's font
+    TextCache promptTexts_;      // the prompt line's, in its own
     bool shown_ = false;
     bool deferErrors_ = false;
 };

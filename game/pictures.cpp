@@ -4,7 +4,11 @@
 #include <QFile>
 #include <QHash>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 
 #include <cstring>
 
@@ -126,16 +130,37 @@ QImage loadPicture(const QString &name)
         QImage image;
     };
     // Keyed by path and checked against the bytes: a file rewritten in place within one tick of
-    // the file system's clock is still seen as changed.
+    // the file system's clock is still seen as changed. Plain system calls: this runs at every
+    // elimination, and QFile's machinery costs more than reading twelve kilobytes.
     static QHash<QString, Cached> cache;
-    const QString path = findPicture(QDir::current(), name);
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw PictureError(name, QStringLiteral("the file cannot be read (%1)").arg(file.errorString()));
+    const QString path = findPicture(QDir(), name);
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        throw PictureError(
+            name, QStringLiteral("the file cannot be read (%1)").arg(QString::fromLocal8Bit(std::strerror(errno))));
+    struct stat info {};
+    QByteArray data;
+    bool readable = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
     // The header caps the dimensions, so nothing longer than this can be a picture we show.
-    if (file.size() > qint64{MaxSide} * MaxSide * 4 + 65536)
+    const bool tooLarge = readable && info.st_size > qint64{MaxSide} * MaxSide * 4 + 65536;
+    if (readable && !tooLarge) {
+        data.resize(static_cast<qsizetype>(info.st_size));
+        qsizetype done = 0;
+        while (done < data.size()) {
+            const ssize_t got = ::read(fd, data.data() + done, static_cast<std::size_t>(data.size() - done));
+            if (got < 0 && errno == EINTR)
+                continue;
+            if (got <= 0)
+                break;
+            done += got;
+        }
+        readable = done == data.size();
+    }
+    ::close(fd);
+    if (tooLarge)
         throw PictureError(name, QStringLiteral("the file is too large for a picture"));
-    const QByteArray data = file.readAll();
+    if (!readable)
+        throw PictureError(name, QStringLiteral("the file cannot be read"));
     const auto found = cache.constFind(path);
     if (found != cache.constEnd() && found->data == data)
         return found->image;

@@ -251,10 +251,11 @@ private:
     // The newest of "Morning" and "Vote isn't passed" in this game's log.
     bool lastVoteFailed() const
     {
-        for (auto line = view_.log.rbegin(); line != view_.log.rend(); ++line) {
-            if (*line == "Morning")
+        for (std::size_t k = view_.log.size(); k-- > 0;) {
+            const std::string &line = view_.log[k];
+            if (line == "Morning")
                 return false;
-            if (*line == "Vote isn't passed")
+            if (line == "Vote isn't passed")
                 return true;
         }
         return false;

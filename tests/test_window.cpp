@@ -576,7 +576,7 @@ void TestWindow::pictureFailsAtFirstGame()
     QFETCH(std::uint8_t, role);
     QFETCH(Fault, fault);
     QFETCH(bool, repaired);
-    const QString picture = RolePictures[role];
+    const QString &picture = RolePictures[role];
 
     Window w(seedFor(role));
     QVERIFY(w.folder.ok());
@@ -679,7 +679,7 @@ void TestWindow::pictureFailsAtNextGame()
     QCOMPARE(w.errors.shown.size(), 1);
 
     const game::Table &table = form.table();
-    const QString picture = RolePictures[table.Roles[0]];
+    const QString &picture = RolePictures[table.Roles[0]];
     QCOMPARE(w.errors.shown.constFirst().title, QStringLiteral("Krevel"));
     QVERIFY2(
         w.errors.shown.constFirst().message.startsWith(QStringLiteral("Cannot load picture \"%1\": ").arg(picture)),
