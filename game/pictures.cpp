@@ -129,12 +129,13 @@ QImage loadPicture(const QString &name)
         QByteArray data;
         QImage image;
     };
-    // Keyed by path and checked against the bytes: a file rewritten in place within one tick of
+    // Opened without blocking, so that a pipe put in the file's place cannot hang the game; only a
+    // regular file is read. Keyed by path and checked against the bytes: a file rewritten in place within one tick of
     // the file system's clock is still seen as changed. Plain system calls: this runs at every
     // elimination, and QFile's machinery costs more than reading twelve kilobytes.
     static QHash<QString, Cached> cache;
     const QString path = findPicture(QDir(), name);
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0)
         throw PictureError(
             name, QStringLiteral("the file cannot be read (%1)").arg(QString::fromLocal8Bit(std::strerror(errno))));

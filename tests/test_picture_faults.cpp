@@ -1,0 +1,517 @@
+// Every seat picture spoiled in every way at every place it is loaded, and how the game then goes on.
+#include "pictures.h"
+#include "recording_view.h"
+#include "robust_support.h"
+
+#include <QApplication>
+#include <QBuffer>
+#include <QIcon>
+#include <QPixmap>
+#include <QTest>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+
+namespace {
+
+using robust::Fault;
+using robust::Move;
+using robust::qs;
+
+enum class Place {
+    FirstGame,    // the player's role picture, as the window is first shown
+    NextGame,     // the same, when "New Game" starts the second game
+    Introduction, // "krevel.bmp" on the krevel seats, the player being a krevel
+    Elimination,  // "Smert.bmp" on the condemned seat
+    Reveal,       // the role pictures of the living seats at the end of a game
+    Check,        // "Krevel.bmp" when the player, as commissar, finds a krevel
+};
+
+const char *placeName(Place place)
+{
+    switch (place) {
+    case Place::FirstGame:
+        return "first game";
+    case Place::NextGame:
+        return "next game";
+    case Place::Introduction:
+        return "introduction";
+    case Place::Elimination:
+        return "elimination";
+    case Place::Reveal:
+        return "reveal";
+    case Place::Check:
+        return "check";
+    }
+    return "?";
+}
+
+// The name the game asks for: the introduction asks for the krevel picture in lower case.
+QString askedName(Place place, const QString &picture)
+{
+    return place == Place::Introduction ? picture.toLower() : picture;
+}
+
+std::uint64_t chooserSeed(std::uint64_t seed)
+{
+    return seed * 0x9E3779B97F4A7C15ULL + 17;
+}
+
+// A view that only notes which pictures are asked for, to find where a game loads what.
+class AskedView final : public game::View {
+public:
+    std::vector<std::string> asked;
+    void insertLogLine(std::string_view) override {}
+    void setPrompt(std::string_view) override {}
+    void setMainCaption(std::string_view) override {}
+    void setMainEnabled(bool) override {}
+    void showMainButton() override {}
+    void createSeat(std::int32_t) override {}
+    void destroySeat(std::int32_t) override {}
+    void setSeatName(std::int32_t, std::string_view) override {}
+    void setSeatVote(std::int32_t, std::string_view) override {}
+    void setSeatPicture(std::int32_t, std::string_view file) override { asked.emplace_back(file); }
+    bool has(const QString &name) const
+    {
+        return std::find(asked.begin(), asked.end(), name.toStdString()) != asked.end();
+    }
+};
+
+// A game, given by its seed, and the number of moves after which its next move loads the picture at
+// the place (0 for the first game: the load happens as the window is shown).
+struct Plan {
+    std::uint64_t seed = 0;
+    int moves = -1;
+};
+
+constexpr int MaxMoves = 600;
+
+bool loadsThere(Place place, const QString &picture, const Move &move, std::uint8_t phaseBefore,
+                std::uint8_t phaseAfter, const AskedView &view)
+{
+    switch (place) {
+    case Place::FirstGame:
+        return false;
+    case Place::NextGame:
+        return move.press && phaseBefore == game::PhaseOver && view.has(picture);
+    case Place::Introduction:
+        return move.press && view.has(picture.toLower());
+    case Place::Elimination:
+        return view.has(picture);
+    case Place::Reveal:
+        return move.press && phaseBefore != game::PhaseOver && phaseAfter == game::PhaseOver && view.has(picture);
+    case Place::Check:
+        return !move.press && phaseBefore == game::PhaseCommissarCheck && view.has(picture);
+    }
+    return false;
+}
+
+// Replays games on a bare table until one loads the picture at the place.
+Plan findPlan(Place place, const QString &picture)
+{
+    for (std::uint64_t seed = 1; seed < 20000; ++seed) {
+        AskedView view;
+        game::SeededRandom random(seed);
+        game::SeededRandom chooser(chooserSeed(seed));
+        game::Table table(view, random);
+        table.init(9);
+        if (place == Place::FirstGame) {
+            if (view.has(picture))
+                return {seed, 0};
+            continue;
+        }
+        for (int m = 0; m < MaxMoves; ++m) {
+            const auto move = robust::nextMove(table, chooser);
+            if (!move)
+                break;
+            const std::uint8_t before = table.Phase;
+            view.asked.clear();
+            robust::perform(table, *move);
+            if (loadsThere(place, picture, *move, before, table.Phase, view))
+                return {seed, m};
+            if (place != Place::NextGame && before == game::PhaseOver)
+                break;
+        }
+    }
+    return {};
+}
+
+struct Sample {
+    Place place;
+    QString picture;
+};
+
+// Every place and the pictures loaded there.
+const std::vector<Sample> &samples()
+{
+    static const std::vector<Sample> all{
+        {Place::FirstGame, QStringLiteral("Peace.bmp")},     {Place::FirstGame, QStringLiteral("Krevel.bmp")},
+        {Place::FirstGame, QStringLiteral("Sherif.bmp")},    {Place::NextGame, QStringLiteral("Peace.bmp")},
+        {Place::NextGame, QStringLiteral("Krevel.bmp")},     {Place::NextGame, QStringLiteral("Sherif.bmp")},
+        {Place::Introduction, QStringLiteral("Krevel.bmp")}, {Place::Elimination, QStringLiteral("Smert.bmp")},
+        {Place::Reveal, QStringLiteral("Peace.bmp")},        {Place::Reveal, QStringLiteral("Krevel.bmp")},
+        {Place::Reveal, QStringLiteral("Sherif.bmp")},       {Place::Check, QStringLiteral("Krevel.bmp")},
+    };
+    return all;
+}
+
+const std::vector<Fault> &faults()
+{
+    static const std::vector<Fault> all{Fault::Missing,   Fault::Empty, Fault::Truncated,     Fault::Png,
+                                        Fault::Directory, Fault::Huge,  Fault::NegativeWidth, Fault::Fifo};
+    return all;
+}
+
+QImage solid(QColor colour)
+{
+    QImage image(64, 64, QImage::Format_RGB32);
+    image.fill(colour);
+    return image;
+}
+
+QByteArray bmpOf(const QImage &image)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "BMP");
+    return bytes;
+}
+
+QRgb iconColour(const QPushButton *button)
+{
+    const QImage shown = button->icon().pixmap(QSize(32, 32)).toImage();
+    return shown.isNull() ? 0 : shown.pixel(16, 16) | 0xFF000000U;
+}
+
+// Seeds whose first deal gives the player the role.
+std::uint64_t seedForRole(std::uint8_t role)
+{
+    for (std::uint64_t seed = 1;; ++seed) {
+        testsupport::NullView view;
+        game::SeededRandom random(seed);
+        game::Table table(view, random);
+        table.init(9);
+        if (table.Roles[0] == role)
+            return seed;
+    }
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Place)
+Q_DECLARE_METATYPE(Fault)
+
+class TestPictureFaults : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanup();
+    void spoiledPicture_data();
+    void spoiledPicture();
+    void exactCaseWins_data();
+    void exactCaseWins();
+    void seatsShowTheExactCase();
+
+private:
+    std::unique_ptr<TFormGame> makeForm(std::uint64_t seed, const robust::ErrorRecorder &errors);
+    std::unique_ptr<TFormGame> form_;
+};
+
+void TestPictureFaults::initTestCase()
+{
+    robust::quietIgnoredClicks();
+}
+
+void TestPictureFaults::cleanup()
+{
+    form_.reset();
+}
+
+std::unique_ptr<TFormGame> TestPictureFaults::makeForm(std::uint64_t seed, const robust::ErrorRecorder &errors)
+{
+    auto form = std::make_unique<TFormGame>(std::make_unique<game::SeededRandom>(seed));
+    form->setErrorBox(errors.box());
+    return form;
+}
+
+void TestPictureFaults::spoiledPicture_data()
+{
+    QTest::addColumn<Place>("place");
+    QTest::addColumn<QString>("picture");
+    QTest::addColumn<Fault>("fault");
+    QTest::addColumn<bool>("staysBad");
+    for (const Sample &sample : samples()) {
+        for (const Fault fault : faults()) {
+            QTest::addRow("%s %s at %s", qPrintable(sample.picture), robust::faultName(fault), placeName(sample.place))
+                << sample.place << sample.picture << fault << false;
+        }
+    }
+    // The file stays bad for many moves: errors may repeat, but the game never hangs or dead-ends.
+    QTest::addRow("Smert.bmp stays missing from an elimination")
+        << Place::Elimination << QStringLiteral("Smert.bmp") << Fault::Missing << true;
+    QTest::addRow("Krevel.bmp stays a png from a check")
+        << Place::Check << QStringLiteral("Krevel.bmp") << Fault::Png << true;
+    QTest::addRow("Krevel.bmp stays truncated from the introduction")
+        << Place::Introduction << QStringLiteral("Krevel.bmp") << Fault::Truncated << true;
+    QTest::addRow("Peace.bmp stays a directory from the first game")
+        << Place::FirstGame << QStringLiteral("Peace.bmp") << Fault::Directory << true;
+    QTest::addRow("Sherif.bmp stays empty from a reveal")
+        << Place::Reveal << QStringLiteral("Sherif.bmp") << Fault::Empty << true;
+}
+
+void TestPictureFaults::spoiledPicture()
+{
+    QFETCH(Place, place);
+    QFETCH(QString, picture);
+    QFETCH(Fault, fault);
+    QFETCH(bool, staysBad);
+
+    const Plan plan = findPlan(place, picture);
+    QVERIFY2(plan.moves >= 0, "no seed loads the picture there");
+    const QString where = QStringLiteral("seed %1, move %2").arg(plan.seed).arg(plan.moves);
+
+    robust::PictureFolder folder;
+    QVERIFY(folder.isValid());
+    robust::ErrorRecorder errors;
+    form_ = makeForm(plan.seed, errors);
+    TFormGame &form = *form_;
+    const game::Table &table = form.table();
+    game::SeededRandom chooser(chooserSeed(plan.seed));
+
+    // Up to the move that loads the picture, on good files.
+    if (place == Place::FirstGame)
+        folder.spoil(picture, fault);
+    form.show();
+    QCoreApplication::processEvents();
+    if (place != Place::FirstGame) {
+        for (int m = 0; m < plan.moves; ++m) {
+            const auto move = robust::nextMove(table, chooser);
+            QVERIFY2(move.has_value(), qPrintable(where));
+            robust::perform(form, *move);
+        }
+        QCOMPARE(errors.count(), std::size_t{0});
+    }
+
+    // The move itself, on the spoiled file.
+    const int linesBefore = form.ListGame->count();
+    const auto aliveBefore = table.Alive;
+    const QString promptBefore = form.EditHelp->text();
+    std::optional<Move> failing;
+    if (place != Place::FirstGame) {
+        folder.spoil(picture, fault);
+        failing = robust::nextMove(table, chooser);
+        QVERIFY2(failing.has_value(), qPrintable(where));
+        robust::perform(form, *failing);
+        QCoreApplication::processEvents();
+    }
+    // At the first show the error box comes up just after the window.
+    QTRY_COMPARE_WITH_TIMEOUT(errors.count(), std::size_t{1}, 2000);
+    QCOMPARE(errors.at(0).title, QStringLiteral("Krevel"));
+    const QString named = QStringLiteral("Cannot load picture \"%1\": ").arg(askedName(place, picture));
+    QVERIFY2(errors.at(0).message.startsWith(named), qPrintable(errors.at(0).message));
+    QVERIFY2(robust::tableFault(table, true).isEmpty(), qPrintable(robust::tableFault(table, true)));
+    QVERIFY2(robust::windowFault(form, true).isEmpty(), qPrintable(robust::windowFault(form, true)));
+    QVERIFY2(robust::stuckFault(table).isEmpty(), qPrintable(robust::stuckFault(table)));
+    QVERIFY(form.BtnOK->isEnabled());
+
+    // What the failure leaves behind, by place.
+    const QStringList lines = robust::currentGameLines(*form.ListGame);
+    const QString role = qs(game::RoleNames[table.Roles[0]]);
+    std::int32_t condemned = -1;
+    for (std::int32_t i = 0; i < table.SeatCount; ++i) {
+        if (aliveBefore[static_cast<std::size_t>(i)] && !table.Alive[static_cast<std::size_t>(i)])
+            condemned = i;
+    }
+    const auto killLine = [&](std::int32_t seat) {
+        return qs(table.seatName(seat)) + QStringLiteral(" killed, it's ")
+            + qs(game::RoleNames[table.Roles[static_cast<std::size_t>(seat)]]);
+    };
+    switch (place) {
+    case Place::FirstGame:
+    case Place::NextGame: {
+        // Dealt and logged, but the main button and the prompt keep what they had.
+        const QStringList opening{QStringLiteral("You role are ") + role, QStringLiteral("Game with 9 gamers"),
+                                  QStringLiteral("New game"), QStringLiteral("=============")};
+        QCOMPARE(lines, opening);
+        QCOMPARE(table.Phase, std::uint8_t(game::PhaseIntroduction));
+        const bool first = place == Place::FirstGame;
+        QCOMPARE(form.BtnOK->text(), first ? QStringLiteral("BtnOK") : QStringLiteral("New Game"));
+        QCOMPARE(form.EditHelp->text(), first ? QString() : QStringLiteral("Game over"));
+        QVERIFY(form.SeatButtons[0]->icon().isNull());
+        break;
+    }
+    case Place::Introduction:
+        QCOMPARE(lines.first(), QStringLiteral("Night for krevel introduce"));
+        QCOMPARE(table.Phase, std::uint8_t(game::PhaseIntroduction));
+        QCOMPARE(form.EditHelp->text(), QStringLiteral("It is 1st night, krevel introduce"));
+        QCOMPARE(form.BtnOK->text(), QStringLiteral("Start"));
+        QCOMPARE(form.VoteBoxes[0]->text(), QStringLiteral("krevel"));
+        break;
+    case Place::Elimination:
+        // The seat is out of play, but its elimination has not been logged.
+        QVERIFY2(condemned >= 0, "no seat was taken out of play");
+        QVERIFY(!lines.contains(killLine(condemned)));
+        QVERIFY(table.Phase == game::PhaseDayVote || table.Phase == game::PhaseNightPick);
+        QVERIFY(!table.choiceOpen());
+        break;
+    case Place::Reveal:
+        // The elimination is done; no separator, role line or verdict yet.
+        QVERIFY2(condemned >= 0, "no seat was taken out of play");
+        QCOMPARE(lines.first(), killLine(condemned));
+        QCOMPARE(robust::countVerdicts(lines), 0);
+        QVERIFY(!lines.contains(QStringLiteral("-------------")));
+        QVERIFY(table.Phase == game::PhaseDayVote || table.Phase == game::PhaseNightPick);
+        QVERIFY(form.BtnOK->text() != QStringLiteral("New Game"));
+        break;
+    case Place::Check:
+        // The check is spent and logged, the seat is known, and the night can go on.
+        QCOMPARE(lines.first(), qs(table.seatName(failing->seat)) + QStringLiteral(" is krevel"));
+        QCOMPARE(form.ListGame->count(), linesBefore + 1);
+        QVERIFY(!table.KnownKrevel.empty());
+        QCOMPARE(table.KnownKrevel.back(), failing->seat);
+        QVERIFY(!table.CheckPending);
+        QCOMPARE(table.Phase, std::uint8_t(game::PhaseCommissarCheck));
+        QCOMPARE(form.EditHelp->text(), promptBefore);
+        break;
+    }
+
+    if (staysBad) {
+        // No hang and no dead end, whatever the errors; every one names the file.
+        for (int m = 0; m < 80; ++m) {
+            const auto move = robust::nextMove(table, chooser);
+            QVERIFY2(move.has_value(), qPrintable(where + QStringLiteral(": ") + robust::stuckFault(table)));
+            robust::perform(form, *move);
+            QCoreApplication::processEvents();
+            const QString broken
+                = robust::tableFault(table, true) + robust::windowFault(form, true) + robust::stuckFault(table);
+            QVERIFY2(broken.isEmpty(), qPrintable(QStringLiteral("%1, bad move %2: %3").arg(where).arg(m).arg(broken)));
+        }
+        for (std::size_t k = 0; k < errors.count(); ++k) {
+            QCOMPARE(errors.at(k).title, QStringLiteral("Krevel"));
+            QVERIFY2(errors.at(k).message.startsWith(QStringLiteral("Cannot load picture \"%1\": ").arg(picture),
+                                                     Qt::CaseInsensitive),
+                     qPrintable(errors.at(k).message));
+        }
+    }
+
+    // Good again: the game goes on to its end, without another error.
+    folder.mend(picture);
+    const std::size_t errorsBefore = errors.count();
+    const bool endedWhileBad = table.Phase == game::PhaseOver;
+    int moves = 0;
+    while (table.Phase != game::PhaseOver || (endedWhileBad && moves == 0)) {
+        QVERIFY2(moves < MaxMoves, qPrintable(where + QStringLiteral(": no end")));
+        const auto move = robust::nextMove(table, chooser);
+        QVERIFY2(move.has_value(), qPrintable(where + QStringLiteral(": ") + robust::stuckFault(table)));
+        robust::perform(form, *move);
+        ++moves;
+        const QString broken
+            = robust::tableFault(table, true) + robust::windowFault(form, false) + robust::stuckFault(table);
+        QVERIFY2(broken.isEmpty(),
+                 qPrintable(QStringLiteral("%1, move %2 after mending: %3").arg(where).arg(moves).arg(broken)));
+    }
+    QCOMPARE(errors.count(), errorsBefore);
+    QCOMPARE(form.BtnOK->text(), QStringLiteral("New Game"));
+    QCOMPARE(form.EditHelp->text(), QStringLiteral("Game over"));
+    const QStringList ended = robust::currentGameLines(*form.ListGame);
+    QCOMPARE(robust::countVerdicts(ended), 1);
+    QCOMPARE(ended.count(QStringLiteral("-------------")), 1);
+    if (!staysBad && condemned >= 0)
+        QCOMPARE(ended.count(killLine(condemned)), 1);
+    QVERIFY(robust::tableFault(table, false).isEmpty());
+}
+
+void TestPictureFaults::exactCaseWins_data()
+{
+    QTest::addColumn<QStringList>("files"); // name=colour, in the order written
+    QTest::addColumn<QString>("asked");
+    QTest::addColumn<QString>("shown"); // the colour loaded
+    QTest::newRow("exact among three") << QStringList{"peace.bmp=red", "PEACE.BMP=green", "Peace.bmp=blue"}
+                                       << "Peace.bmp"
+                                       << "blue";
+    QTest::newRow("exact written first") << QStringList{"Peace.bmp=blue", "peace.bmp=red", "PEACE.BMP=green"}
+                                         << "Peace.bmp"
+                                         << "blue";
+    QTest::newRow("lower case asked") << QStringList{"Krevel.bmp=blue", "krevel.bmp=red", "KREVEL.BMP=green"}
+                                      << "krevel.bmp"
+                                      << "red";
+    // Without an exact match, the first match in sorted order: upper case sorts first.
+    QTest::newRow("no exact match") << QStringList{"peace.bmp=red", "PEACE.BMP=green"} << "Peace.bmp"
+                                    << "green";
+    QTest::newRow("introduction finds Krevel.bmp") << QStringList{"Krevel.bmp=blue"} << "krevel.bmp"
+                                                   << "blue";
+    QTest::newRow("exact name is a folder") << QStringList{"Peace.bmp=dir", "peace.bmp=red"} << "Peace.bmp"
+                                            << "red";
+    QTest::newRow("variant is a folder") << QStringList{"PEACE.BMP=dir", "Peace.bmp=blue"} << "Peace.bmp"
+                                         << "blue";
+}
+
+void TestPictureFaults::exactCaseWins()
+{
+    QFETCH(QStringList, files);
+    QFETCH(QString, asked);
+    QFETCH(QString, shown);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString previous = QDir::currentPath();
+    for (const QString &file : files) {
+        const QString name = file.section(QLatin1Char('='), 0, 0);
+        const QString colour = file.section(QLatin1Char('='), 1);
+        if (colour == QLatin1String("dir")) {
+            QVERIFY(QDir(dir.path()).mkdir(name));
+            continue;
+        }
+        QFile out(QDir(dir.path()).filePath(name));
+        QVERIFY(out.open(QIODevice::WriteOnly));
+        out.write(bmpOf(solid(QColor(colour))));
+    }
+    QVERIFY(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).size() == files.size());
+    QDir::setCurrent(dir.path());
+    QImage image;
+    QString failure;
+    try {
+        image = game::loadPicture(asked);
+    } catch (const game::PictureError &error) {
+        failure = error.message();
+    }
+    QDir::setCurrent(previous);
+    QVERIFY2(failure.isEmpty(), qPrintable(failure));
+    QCOMPARE(image.pixel(10, 10) | 0xFF000000U, QColor(shown).rgb());
+}
+
+// On the table: the player's seat shows the exact-case file, and the introduction's lower-case
+// name finds its own exact match before the picture the deal showed.
+void TestPictureFaults::seatsShowTheExactCase()
+{
+    robust::PictureFolder folder;
+    QVERIFY(folder.isValid());
+    folder.write(QStringLiteral("peace.bmp"), bmpOf(solid(Qt::red)));
+    folder.write(QStringLiteral("PEACE.BMP"), bmpOf(solid(Qt::green)));
+    folder.write(QStringLiteral("Peace.bmp"), bmpOf(solid(Qt::blue)));
+    folder.write(QStringLiteral("Krevel.bmp"), bmpOf(solid(Qt::yellow)));
+    folder.write(QStringLiteral("krevel.bmp"), bmpOf(solid(Qt::cyan)));
+
+    robust::ErrorRecorder errors;
+    form_ = makeForm(seedForRole(game::Honest), errors);
+    form_->show();
+    QCoreApplication::processEvents();
+    QCOMPARE(iconColour(form_->SeatButtons[0]), QColor(Qt::blue).rgb());
+
+    form_ = makeForm(seedForRole(game::Krevel), errors);
+    form_->show();
+    QCoreApplication::processEvents();
+    QCOMPARE(iconColour(form_->SeatButtons[0]), QColor(Qt::yellow).rgb());
+    QTest::mouseClick(form_->BtnOK, Qt::LeftButton);
+    QCOMPARE(form_->BtnOK->text(), QStringLiteral("OK"));
+    for (std::int32_t i = 0; i < 9; ++i) {
+        if (form_->table().Roles[static_cast<std::size_t>(i)] == game::Krevel)
+            QCOMPARE(iconColour(form_->SeatButtons[static_cast<std::size_t>(i)]), QColor(Qt::cyan).rgb());
+    }
+    QCOMPARE(errors.count(), std::size_t{0});
+}
+
+QTEST_MAIN(TestPictureFaults)
+#include "test_picture_faults.moc"
