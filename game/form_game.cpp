@@ -254,12 +254,12 @@ void TFormGame::createSeat(std::int32_t seat)
     button->setIconSize(PictureBox);
     connect(button, &QPushButton::clicked, this, [this, button] { buttononclick(button); });
 
-    auto *name = new TextBox(canvas_, seatTexts_);
+    auto *name = new TextBox(canvas_, nameTexts_);
     name->setBackgroundRole(QPalette::Window); // the window's own colour
     name->setGeometry(left + 20, top + 65, BoxWidth, BoxHeight);
     name->setProperty("tag", seat);
 
-    auto *vote = new TextBox(canvas_, seatTexts_);
+    auto *vote = new TextBox(canvas_, voteTexts_);
     vote->setGeometry(left + 20, top + 90, BoxWidth, BoxHeight);
     vote->setProperty("tag", seat);
 

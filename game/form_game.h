@@ -86,8 +86,11 @@ private:
     QWidget *canvas_ = nullptr;
     ErrorBox errorBox_;
     QHash<qint64, QIcon> icons_; // by the cache key of the picture each was made from
-    TextCache seatTexts_;        // the seat boxes' prepared texts, in the window's font
-    TextCache promptTexts_;      // the prompt line's, in its own
+    // A cache serves one look at a time, so each kind of box has its own: name boxes on the
+    // window's colour, vote boxes on the base colour, the prompt line in its larger font.
+    TextCache nameTexts_;
+    TextCache voteTexts_;
+    TextCache promptTexts_;
     bool shown_ = false;
     bool deferErrors_ = false;
 };

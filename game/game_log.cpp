@@ -6,7 +6,10 @@
 #include <QEvent>
 #include <QPainter>
 #include <QPaintEvent>
+#include <QPixmap>
 #include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionSlider>
 
 #include <algorithm>
 
@@ -27,6 +30,51 @@ public:
     }
 };
 
+// The log's scroll bar, which the style draws with tall gradient fills that Qt's raster engine
+// hands to a pool of threads: costly for a bar whose picture seldom changes, since its slider
+// soon shrinks to its least length and stays at the top. The style's picture is kept and drawn
+// again until what it shows (slider, state, size, colours) changes.
+class LogScrollBar : public QScrollBar {
+public:
+    using QScrollBar::QScrollBar;
+
+protected:
+    void paintEvent(QPaintEvent * /*event*/) override
+    {
+        QStyleOptionSlider option;
+        initStyleOption(&option);
+        const QRect slider = style()->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarSlider, this);
+        const Shown shown{slider,
+                          size(),
+                          devicePixelRatioF(),
+                          static_cast<int>(option.state),
+                          static_cast<int>(option.activeSubControls),
+                          palette().cacheKey()};
+        if (!(shown == shown_) || picture_.isNull()) {
+            shown_ = shown;
+            picture_ = QPixmap(size() * shown.scale);
+            picture_.setDevicePixelRatio(shown.scale);
+            picture_.fill(palette().color(QPalette::Window));
+            QPainter painter(&picture_);
+            style()->drawComplexControl(QStyle::CC_ScrollBar, &option, &painter, this);
+        }
+        QPainter(this).drawPixmap(0, 0, picture_);
+    }
+
+private:
+    struct Shown {
+        QRect slider;
+        QSize size;
+        qreal scale = 0;
+        int state = 0;
+        int active = 0;
+        qint64 colours = 0;
+        bool operator==(const Shown &other) const = default;
+    };
+    Shown shown_;
+    QPixmap picture_;
+};
+
 QAccessibleInterface *gameLogAccessible(const QString &className, QObject *object)
 {
     if (className == QLatin1String("GameLog") && object != nullptr && object->isWidgetType())
@@ -43,6 +91,7 @@ GameLog::GameLog(QWidget *parent) : QAbstractScrollArea(parent)
         return true;
     }();
     Q_UNUSED(accessibleInstalled);
+    setVerticalScrollBar(new LogScrollBar(Qt::Vertical, this));
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff); // long lines are cut off at the edge
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setFocusPolicy(Qt::StrongFocus);

@@ -9,6 +9,8 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
+#include <ctime>
 
 #include <cstring>
 
@@ -81,6 +83,39 @@ QString checkHeader(const QByteArray &data)
     return {};
 }
 
+// What the file system says of a file; equal stamps of a settled file mean equal bytes.
+struct FileStamp {
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = 0;
+    std::int64_t modified = 0; // nanoseconds since the epoch
+    std::int64_t changed = 0;
+    bool operator==(const FileStamp &) const = default;
+};
+
+std::int64_t nanoseconds(const timespec &time)
+{
+    return std::int64_t{time.tv_sec} * 1000000000 + time.tv_nsec;
+}
+
+FileStamp stampOf(const struct stat &info)
+{
+    return {info.st_dev, info.st_ino, info.st_size, nanoseconds(info.st_mtim), nanoseconds(info.st_ctim)};
+}
+
+// A file last changed well before now gets later times from any change to come, even where the
+// file system's clock ticks coarsely, so an unchanged stamp means unchanged bytes. A file changed
+// just now could change again within the same tick and keep its stamp; its bytes are compared at
+// every load until it settles (the "racily clean" entries of version control are handled alike).
+bool isSettled(const FileStamp &stamp)
+{
+    constexpr std::int64_t Margin = 3'000'000'000; // nanoseconds: coarser than any file system's tick
+    timespec now{};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    const std::int64_t limit = nanoseconds(now) - Margin;
+    return stamp.modified < limit && stamp.changed < limit;
+}
+
 bool isRegularFile(const QString &path, struct stat *info)
 {
     return ::stat(QFile::encodeName(path).constData(), info) == 0 && S_ISREG(info->st_mode);
@@ -128,6 +163,8 @@ QImage loadPicture(const QString &name)
     struct Cached {
         QByteArray data;
         QImage image;
+        FileStamp stamp;
+        bool settled = false; // the stamp was settled when the bytes were read
     };
     // Opened without blocking, so that a pipe put in the file's place cannot hang the game; only a
     // regular file is read. Keyed by path and checked against the bytes: a file rewritten in place within one tick of
@@ -135,6 +172,12 @@ QImage loadPicture(const QString &name)
     // elimination, and QFile's machinery costs more than reading twelve kilobytes.
     static QHash<QString, Cached> cache;
     const QString path = findPicture(QDir(), name);
+    // Most loads find a settled file as it was: its stamp says so without reading it.
+    const auto known = cache.constFind(path);
+    struct stat now {};
+    if (known != cache.constEnd() && known->settled && ::stat(QFile::encodeName(path).constData(), &now) == 0
+        && stampOf(now) == known->stamp)
+        return known->image;
     const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0)
         throw PictureError(
@@ -162,11 +205,18 @@ QImage loadPicture(const QString &name)
         throw PictureError(name, QStringLiteral("the file is too large for a picture"));
     if (!readable)
         throw PictureError(name, QStringLiteral("the file cannot be read"));
-    const auto found = cache.constFind(path);
-    if (found != cache.constEnd() && found->data == data)
+    // The stamp is the open file's, taken before its bytes were read: a later change shows in
+    // the next stamp.
+    const FileStamp stamp = stampOf(info);
+    const bool settled = isSettled(stamp);
+    const auto found = cache.find(path);
+    if (found != cache.end() && found->data == data) {
+        found->stamp = stamp;
+        found->settled = settled;
         return found->image;
+    }
     QImage image = decodeBmp(data, name);
-    cache.insert(path, Cached{data, image});
+    cache.insert(path, Cached{data, image, stamp, settled});
     return image;
 }
 
