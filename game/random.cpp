@@ -54,12 +54,13 @@ std::uint64_t highResolutionTicks()
 
 } // namespace
 
-void ClockRandom::reseed()
+void ClockRandom::seedFromClock()
 {
+    pending_ = false;
     const std::uint64_t ticks = highResolutionTicks();
     // The counter keeps two reseeds in one tick apart, and mixing keeps the streams of
     // successive reseeds from being one stream shifted by a draw.
-    generator_.seed(SplitMix(ticks + ++reseeds_ * Golden).next());
+    generator_.seed(SplitMix(ticks + reseeds_ * Golden).next());
 }
 
 void SeededRandom::reseed()

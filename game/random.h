@@ -30,15 +30,28 @@ private:
 };
 
 // Production source: each reseed mixes the high-resolution clock with a count of reseeds, so that
-// two reseeds within one clock tick still give different sequences.
+// two reseeds within one clock tick still give different sequences. The clock is read at the
+// first draw after a reseed: many steps draw nothing, and the table reseeds before every step.
 class ClockRandom final : public Random {
 public:
-    void reseed() override;
-    std::int32_t draw(std::int32_t n) override { return generator_.below(n); }
+    void reseed() override
+    {
+        ++reseeds_;
+        pending_ = true;
+    }
+    std::int32_t draw(std::int32_t n) override
+    {
+        if (pending_)
+            seedFromClock();
+        return generator_.below(n);
+    }
 
 private:
+    void seedFromClock();
+
     SplitMix generator_;
     std::uint64_t reseeds_ = 0;
+    bool pending_ = true;
 };
 
 // Deterministic source for tests and benchmarks: the same seed replays the same game.

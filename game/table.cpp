@@ -145,27 +145,27 @@ void Table::clearVoteBoxes(std::int32_t end)
 
 TallyResult Table::TallyVotes() const
 {
-    // A seat count fits in a byte, so the counters fit on the stack.
-    std::array<std::uint8_t, 256> counters;
-    std::fill_n(counters.begin(), SeatCount, std::uint8_t{0});
+    // Votes are random, so branches on them are mispredicted half the time; the loops below are
+    // written to compile without any. Slot 0 takes the votes that count for nothing (-1).
+    std::array<std::uint8_t, 257> counters; // a seat count fits in a byte
+    std::fill_n(counters.begin(), SeatCount + 1, std::uint8_t{0});
     for (std::int32_t j = 0; j < SeatCount; ++j) {
         const std::int32_t v = Votes[idx(j)];
-        if (v >= 0 && v < SeatCount)
-            ++counters[idx(v)];
+        ++counters[idx(v >= 0 && v < SeatCount ? v + 1 : 0)];
     }
     // The leader is the first seat to reach the highest count; a later seat that only equals it
     // shares the lead, and the vote does not pass.
-    TallyResult result{true, 0};
-    std::uint8_t max = counters[0];
+    std::int32_t leader = 0;
+    std::uint8_t max = counters[1];
+    bool shared = false;
     for (std::int32_t k = 1; k < SeatCount; ++k) {
-        if (counters[idx(k)] > max) {
-            result = {true, k};
-            max = counters[idx(k)];
-        } else if (counters[idx(k)] == max) {
-            result.passed = false;
-        }
+        const std::uint8_t count = counters[idx(k + 1)];
+        const bool ahead = count > max;
+        shared = !ahead && (shared || count == max);
+        leader = ahead ? k : leader;
+        max = ahead ? count : max;
     }
-    return result;
+    return {!shared, leader};
 }
 
 void Table::Eliminate(std::int32_t t)
@@ -192,11 +192,9 @@ bool Table::CheckGameOver()
     std::uint8_t krevel = 0;
     std::uint8_t living = 0;
     for (std::int32_t i = 0; i < SeatCount; ++i) {
-        if (Alive[idx(i)]) {
-            ++living;
-            if (Roles[idx(i)] == Krevel)
-                ++krevel;
-        }
+        const std::uint8_t alive = Alive[idx(i)] != 0 ? 1 : 0;
+        living = static_cast<std::uint8_t>(living + alive);
+        krevel = static_cast<std::uint8_t>(krevel + (alive & (Roles[idx(i)] == Krevel ? 1 : 0)));
     }
     std::string_view verdict;
     if (krevel == 0)

@@ -1,0 +1,291 @@
+// What a screen reader learns of the window through Qt's accessibility interfaces as a game goes on.
+#include "desktop_game.h"
+
+#include <QAccessible>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+namespace {
+
+QAccessibleInterface *reader(QWidget *widget)
+{
+    return QAccessible::queryAccessibleInterface(widget);
+}
+
+QString seatName(std::int32_t i)
+{
+    return i == 0 ? QStringLiteral("you") : QStringLiteral("%1 comp").arg(i);
+}
+
+// Names the case to replay when a check of the running test has failed.
+struct ReplayNote {
+    QString what;
+    ~ReplayNote()
+    {
+        if (QTest::currentTestFailed())
+            qWarning("replay: %s", qPrintable(what));
+    }
+};
+
+} // namespace
+
+class TestAccessibility : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void followsAGame_data();
+    void followsAGame();
+    void descriptionStaysWithAFailedLoad_data();
+    void descriptionStaysWithAFailedLoad();
+
+private:
+    // Names, roles and values of every control; seat descriptions against the pictures shown.
+    void checkControls(TFormGame &form, bool againstModel);
+    void play(TFormGame &form, const desktop::Move &move);
+
+    std::unique_ptr<desktop::Pictures> pictures_;
+};
+
+void TestAccessibility::initTestCase()
+{
+    QVERIFY(QDir::setCurrent(QStringLiteral(KREVEL_PICTURES_DIR)));
+    pictures_ = std::make_unique<desktop::Pictures>(QStringLiteral(KREVEL_PICTURES_DIR));
+    QVERIFY(pictures_->complete());
+    // Reading the texts needs no screen reader: Qt builds the interfaces on request, also on the
+    // offscreen platform, where QAccessible::isActive() stays false.
+}
+
+void TestAccessibility::checkControls(TFormGame &form, bool againstModel)
+{
+    const game::Table &table = form.table();
+    QCOMPARE(form.SeatButtons.size(), std::size_t{9});
+    for (std::int32_t i = 0; i < 9; ++i) {
+        const auto at = static_cast<std::size_t>(i);
+        const QString name = seatName(i);
+        QCOMPARE(form.NameBoxes[at]->text(), name);
+
+        QAccessibleInterface *button = reader(form.SeatButtons[at]);
+        QVERIFY(button != nullptr);
+        QCOMPARE(button->role(), QAccessible::Button);
+        QCOMPARE(button->text(QAccessible::Name), name);
+        const QString shown = pictures_->shownBy(form.SeatButtons[at]);
+        QVERIFY2(shown != QStringLiteral("?"), qPrintable(name + QStringLiteral(" shows a picture from no file")));
+        if (againstModel)
+            QCOMPARE(shown, desktop::expectedPicture(table, i));
+        QCOMPARE(button->text(QAccessible::Description), desktop::describedAs(shown));
+
+        QAccessibleInterface *nameBox = reader(form.NameBoxes[at]);
+        QVERIFY(nameBox != nullptr);
+        QCOMPARE(nameBox->role(), QAccessible::EditableText);
+        QCOMPARE(nameBox->text(QAccessible::Name), QStringLiteral("Name of ") + name);
+        QCOMPARE(nameBox->text(QAccessible::Value), name);
+        QVERIFY(nameBox->state().readOnly);
+
+        QAccessibleInterface *voteBox = reader(form.VoteBoxes[at]);
+        QVERIFY(voteBox != nullptr);
+        QCOMPARE(voteBox->text(QAccessible::Name), QStringLiteral("Vote of ") + name);
+        QCOMPARE(voteBox->text(QAccessible::Value), form.VoteBoxes[at]->text());
+        QVERIFY(voteBox->state().readOnly);
+    }
+
+    QAccessibleInterface *log = reader(form.ListGame);
+    QVERIFY(log != nullptr);
+    QCOMPARE(log->role(), QAccessible::List);
+    QCOMPARE(log->text(QAccessible::Name), QStringLiteral("Game log"));
+    QVERIFY(form.ListGame->count() > 0);
+    QCOMPARE(log->text(QAccessible::Value), form.ListGame->line(0));
+
+    QAccessibleInterface *prompt = reader(form.EditHelp);
+    QVERIFY(prompt != nullptr);
+    QCOMPARE(prompt->role(), QAccessible::EditableText);
+    QCOMPARE(prompt->text(QAccessible::Name), QStringLiteral("Prompt"));
+    QCOMPARE(prompt->text(QAccessible::Value), form.EditHelp->text());
+
+    QAccessibleInterface *main = reader(form.BtnOK);
+    QVERIFY(main != nullptr);
+    QCOMPARE(main->role(), QAccessible::Button);
+    QCOMPARE(main->text(QAccessible::Name), form.BtnOK->text());
+    QCOMPARE(main->state().disabled, !form.BtnOK->isEnabled());
+}
+
+// A real click on the control the move names.
+void TestAccessibility::play(TFormGame &form, const desktop::Move &move)
+{
+    QWidget *target
+        = move.press ? static_cast<QWidget *>(form.BtnOK) : form.SeatButtons[static_cast<std::size_t>(move.seat)];
+    QVERIFY(target->isEnabled());
+    QTest::mouseClick(target, Qt::LeftButton);
+}
+
+void TestAccessibility::followsAGame_data()
+{
+    QTest::addColumn<int>("role");
+    QTest::newRow("honest") << int(game::Honest);
+    QTest::newRow("krevel") << int(game::Krevel);
+    QTest::newRow("commissar finds a krevel") << int(game::Commissar);
+}
+
+void TestAccessibility::followsAGame()
+{
+    QFETCH(int, role);
+    const auto playerRole = static_cast<std::uint8_t>(role);
+    const std::uint64_t seed = desktop::findSeed(playerRole, [playerRole](const desktop::GameTrace &trace) {
+        return trace.deadWhileOpen && (playerRole != game::Commissar || trace.krevelFound);
+    });
+    QVERIFY2(seed != 0, "no seed gives the wanted game");
+    ReplayNote note{QStringLiteral("seed %1").arg(seed)};
+
+    TFormGame form(std::make_unique<game::SeededRandom>(seed));
+    QStringList errors;
+    form.setErrorBox([&errors](QWidget *, const QString &, const QString &message) { errors << message; });
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    const game::Table &table = form.table();
+    QCOMPARE(table.Roles[0], playerRole);
+
+    const QString roleWord = desktop::qs(game::text::RoleNames[playerRole]);
+    checkControls(form, true);
+    QCOMPARE(reader(form.BtnOK)->text(QAccessible::Name), QStringLiteral("Start"));
+    QCOMPARE(reader(form.EditHelp)->text(QAccessible::Value), QStringLiteral("You are %1 . Press start").arg(roleWord));
+    QCOMPARE(reader(form.ListGame)->text(QAccessible::Value), QStringLiteral("You role are ") + roleWord);
+    QCOMPARE(reader(form.SeatButtons[0])->text(QAccessible::Description), roleWord);
+
+    game::SeededRandom choose(desktop::chooserSeed(seed));
+    bool sawOk = false;
+    bool sawOut = false;
+    bool sawFound = false;
+    int moves = 0;
+    while (table.Phase != game::PhaseOver) {
+        QVERIFY2(moves < 500, "the game does not end");
+        const std::optional<desktop::Move> move = desktop::nextMove(table, choose);
+        QVERIFY2(move.has_value(), "the game waits for nothing the player can do");
+        note.what = QStringLiteral("seed %1, move %2").arg(seed).arg(++moves);
+        const bool checking = table.CheckPending;
+        play(form, *move);
+        if (QTest::currentTestFailed())
+            return;
+        checkControls(form, true);
+        if (QTest::currentTestFailed())
+            return;
+        sawOk = sawOk || reader(form.BtnOK)->text(QAccessible::Name) == QStringLiteral("OK");
+        if (table.Phase != game::PhaseOver && std::count(table.Alive.begin(), table.Alive.end(), std::uint8_t{0}) > 0) {
+            for (std::int32_t i = 0; i < 9; ++i) {
+                if (!table.Alive[static_cast<std::size_t>(i)]) {
+                    QCOMPARE(reader(form.SeatButtons[static_cast<std::size_t>(i)])->text(QAccessible::Description),
+                             QStringLiteral("eliminated"));
+                    sawOut = true;
+                }
+            }
+        }
+        if (checking && !move->press && table.Roles[static_cast<std::size_t>(move->seat)] == game::Krevel) {
+            const QString target = seatName(move->seat);
+            QCOMPARE(reader(form.ListGame)->text(QAccessible::Value), target + QStringLiteral(" is krevel"));
+            QCOMPARE(reader(form.SeatButtons[static_cast<std::size_t>(move->seat)])->text(QAccessible::Description),
+                     QStringLiteral("krevel"));
+            sawFound = true;
+        }
+    }
+    QVERIFY(errors.isEmpty());
+    QVERIFY(sawOk);
+    QVERIFY(sawOut);
+    QCOMPARE(sawFound, playerRole == game::Commissar);
+
+    // The reveal: every living seat says its role, every other one that it is out.
+    for (std::int32_t i = 0; i < 9; ++i) {
+        const auto at = static_cast<std::size_t>(i);
+        const QString expected
+            = table.Alive[at] ? desktop::qs(game::text::RoleNames[table.Roles[at]]) : QStringLiteral("eliminated");
+        QCOMPARE(reader(form.SeatButtons[at])->text(QAccessible::Description), expected);
+    }
+    QCOMPARE(reader(form.BtnOK)->text(QAccessible::Name), QStringLiteral("New Game"));
+    QCOMPARE(reader(form.EditHelp)->text(QAccessible::Value), QStringLiteral("Game over"));
+    const QString verdict = reader(form.ListGame)->text(QAccessible::Value);
+    QVERIFY2(verdict == QStringLiteral("Citizens win") || verdict == QStringLiteral("Krevel wins"),
+             qPrintable(verdict));
+
+    // The next game's new seats say nothing of the last one.
+    note.what = QStringLiteral("seed %1, new game").arg(seed);
+    play(form, desktop::Move{});
+    checkControls(form, true);
+    const QString nextRole = desktop::qs(game::text::RoleNames[table.Roles[0]]);
+    QCOMPARE(reader(form.BtnOK)->text(QAccessible::Name), QStringLiteral("Start"));
+    QCOMPARE(reader(form.ListGame)->text(QAccessible::Value), QStringLiteral("You role are ") + nextRole);
+    QCOMPARE(reader(form.SeatButtons[0])->text(QAccessible::Description), nextRole);
+    for (std::size_t i = 1; i < 9; ++i)
+        QCOMPARE(reader(form.SeatButtons[i])->text(QAccessible::Description), QString());
+}
+
+void TestAccessibility::descriptionStaysWithAFailedLoad_data()
+{
+    QTest::addColumn<QString>("missing");
+    QTest::addColumn<int>("role");
+    QTest::newRow("no Smert.bmp at an elimination") << QStringLiteral("Smert.bmp") << int(game::Honest);
+    QTest::newRow("no Krevel.bmp for a found krevel") << QStringLiteral("Krevel.bmp") << int(game::Commissar);
+}
+
+// A picture that fails to load leaves the button as it was; the description must not run ahead of it.
+void TestAccessibility::descriptionStaysWithAFailedLoad()
+{
+    QFETCH(QString, missing);
+    QFETCH(int, role);
+    const auto playerRole = static_cast<std::uint8_t>(role);
+    const std::uint64_t seed = desktop::findSeed(playerRole, [playerRole](const desktop::GameTrace &trace) {
+        return trace.deadWhileOpen && (playerRole != game::Commissar || trace.krevelFound);
+    });
+    QVERIFY2(seed != 0, "no seed gives the wanted game");
+    ReplayNote note{QStringLiteral("seed %1").arg(seed)};
+
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QDir pictures(QStringLiteral(KREVEL_PICTURES_DIR));
+    for (const QString &name : pictures_->names()) {
+        if (name != missing)
+            QVERIFY(QFile::copy(pictures.filePath(name), QDir(dir.path()).filePath(name)));
+    }
+    QVERIFY(QDir::setCurrent(dir.path()));
+    struct Back {
+        ~Back() { QDir::setCurrent(QStringLiteral(KREVEL_PICTURES_DIR)); }
+    } back;
+
+    TFormGame form(std::make_unique<game::SeededRandom>(seed));
+    QStringList errors;
+    form.setErrorBox([&errors](QWidget *, const QString &, const QString &message) { errors << message; });
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    const game::Table &table = form.table();
+
+    game::SeededRandom choose(desktop::chooserSeed(seed));
+    int moves = 0;
+    bool restored = false;
+    while (table.Phase != game::PhaseOver) {
+        QVERIFY2(moves < 500, "the game does not end");
+        const std::optional<desktop::Move> move = desktop::nextMove(table, choose);
+        QVERIFY2(move.has_value(), "the game waits for nothing the player can do");
+        note.what = QStringLiteral("seed %1, move %2").arg(seed).arg(++moves);
+        play(form, *move);
+        checkControls(form, restored && errors.isEmpty());
+        if (QTest::currentTestFailed())
+            return;
+        if (!errors.isEmpty() && !restored) {
+            QVERIFY2(errors.first().contains(missing), qPrintable(errors.first()));
+            // Some seat is now out or found without its picture, and says no more than it shows.
+            bool behind = false;
+            for (std::int32_t i = 0; i < 9; ++i)
+                behind = behind
+                    || pictures_->shownBy(form.SeatButtons[static_cast<std::size_t>(i)])
+                        != desktop::expectedPicture(table, i);
+            QVERIFY(behind);
+            QVERIFY(QFile::copy(pictures.filePath(missing), QDir(dir.path()).filePath(missing)));
+            restored = true;
+        }
+    }
+    QVERIFY(restored);
+    QCOMPARE(errors.size(), 1);
+}
+
+QTEST_MAIN(TestAccessibility)
+#include "test_accessibility.moc"
