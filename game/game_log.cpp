@@ -4,12 +4,15 @@
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QEvent>
+#include <QHash>
 #include <QPainter>
 #include <QPaintEvent>
 #include <QPixmap>
+#include <QPointer>
 #include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionSlider>
+#include <QWindow>
 
 #include <algorithm>
 
@@ -17,17 +20,90 @@ namespace {
 
 constexpr int TextMargin = 2;
 
-// Lets a screen reader read the newest line as the log's value and hear each new one.
+// One line of the log as a screen reader sees it. It names its line by its place counted from the
+// oldest, which new lines do not change.
+class GameLogLineAccessible : public QAccessibleInterface {
+public:
+    GameLogLineAccessible(GameLog *log, int oldestFirst) : log_(log), oldestFirst_(oldestFirst) {}
+
+    bool isValid() const override { return !log_.isNull(); }
+    QObject *object() const override { return nullptr; }
+    QWindow *window() const override { return log_ ? log_->window()->windowHandle() : nullptr; }
+    QAccessibleInterface *parent() const override { return QAccessible::queryAccessibleInterface(log_.data()); }
+    QAccessibleInterface *child(int /*index*/) const override { return nullptr; }
+    int childCount() const override { return 0; }
+    int indexOfChild(const QAccessibleInterface * /*child*/) const override { return -1; }
+    QAccessibleInterface *childAt(int /*x*/, int /*y*/) const override { return nullptr; }
+    QAccessible::Role role() const override { return QAccessible::ListItem; }
+    QAccessible::State state() const override
+    {
+        QAccessible::State state;
+        state.readOnly = true;
+        state.invisible = row() < log_->topRow();
+        return state;
+    }
+    QString text(QAccessible::Text kind) const override
+    {
+        return kind == QAccessible::Name && log_ ? log_->line(row()) : QString();
+    }
+    void setText(QAccessible::Text /*kind*/, const QString & /*text*/) override {}
+    QRect rect() const override
+    {
+        if (!log_)
+            return {};
+        const QWidget *viewport = log_->viewport();
+        const QRect cell(0, (row() - log_->topRow()) * log_->rowHeight(), viewport->width(), log_->rowHeight());
+        return QRect(viewport->mapToGlobal(cell.topLeft()), cell.size());
+    }
+
+    int row() const { return log_ ? log_->count() - 1 - oldestFirst_ : -1; }
+
+private:
+    QPointer<GameLog> log_;
+    int oldestFirst_;
+};
+
+// Lets a screen reader read the newest line as the log's value, hear each new one, and walk back
+// through the older lines as the list's items. Items are made only as they are asked for.
 class GameLogAccessible : public QAccessibleWidget {
 public:
     explicit GameLogAccessible(GameLog *log) : QAccessibleWidget(log, QAccessible::List) {}
+    ~GameLogAccessible() override
+    {
+        for (const QAccessible::Id id : std::as_const(lines_))
+            QAccessible::deleteAccessibleInterface(id);
+    }
 
     QString text(QAccessible::Text kind) const override
     {
         if (kind == QAccessible::Value)
-            return static_cast<const GameLog *>(widget())->line(0);
+            return log()->line(0);
         return QAccessibleWidget::text(kind);
     }
+    int childCount() const override { return log()->count(); }
+    QAccessibleInterface *child(int index) const override
+    {
+        if (index < 0 || index >= log()->count())
+            return nullptr;
+        const int oldestFirst = log()->count() - 1 - index;
+        auto found = lines_.constFind(oldestFirst);
+        if (found == lines_.constEnd()) {
+            auto *line = new GameLogLineAccessible(const_cast<GameLog *>(log()), oldestFirst);
+            found = lines_.insert(oldestFirst, QAccessible::registerAccessibleInterface(line));
+        }
+        return QAccessible::accessibleInterface(*found);
+    }
+    int indexOfChild(const QAccessibleInterface *child) const override
+    {
+        const auto *line = dynamic_cast<const GameLogLineAccessible *>(child);
+        return line != nullptr && line->parent() == this ? line->row() : -1;
+    }
+    QAccessibleInterface *childAt(int /*x*/, int /*y*/) const override { return nullptr; }
+
+private:
+    const GameLog *log() const { return static_cast<const GameLog *>(widget()); }
+
+    mutable QHash<int, QAccessible::Id> lines_;
 };
 
 // The log's scroll bar, which the style draws with tall gradient fills that Qt's raster engine

@@ -41,6 +41,7 @@ private slots:
     void followsAGame();
     void descriptionStaysWithAFailedLoad_data();
     void descriptionStaysWithAFailedLoad();
+    void logLinesAreItems();
 
 private:
     // Names, roles and values of every control; seat descriptions against the pictures shown.
@@ -285,6 +286,40 @@ void TestAccessibility::descriptionStaysWithAFailedLoad()
     }
     QVERIFY(restored);
     QCOMPARE(errors.size(), 1);
+}
+
+// A screen reader walks back through the log as the list's items, newest first; an item keeps
+// reading its own line while newer lines arrive above it.
+void TestAccessibility::logLinesAreItems()
+{
+    TFormGame form(std::make_unique<game::SeededRandom>(7));
+    form.setErrorBox([](QWidget *, const QString &, const QString &message) { QFAIL(qPrintable(message)); });
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QAccessibleInterface *log = reader(form.ListGame);
+    QVERIFY(log != nullptr);
+    QCOMPARE(log->childCount(), 4);
+    const QStringList opening{form.ListGame->line(0), QStringLiteral("Game with 9 gamers"), QStringLiteral("New game"),
+                              QStringLiteral("=============")};
+    for (int row = 0; row < 4; ++row) {
+        QAccessibleInterface *item = log->child(row);
+        QVERIFY(item != nullptr);
+        QCOMPARE(item->role(), QAccessible::ListItem);
+        QCOMPARE(item->text(QAccessible::Name), opening[row]);
+        QCOMPARE(item->parent(), log);
+        QCOMPARE(log->indexOfChild(item), row);
+        QCOMPARE(log->child(row), item); // asked again, the same item
+    }
+    QVERIFY(log->child(4) == nullptr);
+    QVERIFY(log->child(-1) == nullptr);
+
+    QAccessibleInterface *oldest = log->child(3);
+    form.BtnOKClick(); // the first night and the morning add lines above
+    QVERIFY(log->childCount() > 4);
+    QCOMPARE(log->childCount(), form.ListGame->count());
+    QCOMPARE(oldest->text(QAccessible::Name), QStringLiteral("============="));
+    QCOMPARE(log->indexOfChild(oldest), form.ListGame->count() - 1);
+    QCOMPARE(log->child(0)->text(QAccessible::Name), form.ListGame->line(0));
 }
 
 QTEST_MAIN(TestAccessibility)
