@@ -1,55 +1,11 @@
-// Xvfb's start and stop, and the Xlib calls behind installx11::Client.
+// The Xlib calls behind installx11::Client.
 #include "install_x11.h"
-
-#include <QDeadlineTimer>
-#include <QStandardPaths>
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
 namespace installx11 {
-
-QString Server::binary()
-{
-    return QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
-}
-
-QString Server::start(int timeoutMs)
-{
-    process_.setProgram(binary());
-    process_.setArguments({QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
-                           QStringLiteral("0"), QStringLiteral("1024x768x24"), QStringLiteral("-nolisten"),
-                           QStringLiteral("tcp")});
-    process_.start();
-    if (!process_.waitForStarted(timeoutMs))
-        return QStringLiteral("Xvfb did not start: ") + process_.errorString();
-    // The number comes only once the server accepts clients.
-    const QDeadlineTimer deadline(timeoutMs);
-    QByteArray out;
-    while (!out.contains('\n')) {
-        if (process_.state() != QProcess::Running)
-            return QStringLiteral("Xvfb ended: ") + QString::fromLocal8Bit(process_.readAllStandardError());
-        if (deadline.hasExpired())
-            return QStringLiteral("Xvfb named no display within %1 ms").arg(timeoutMs);
-        process_.waitForReadyRead(100);
-        out += process_.readAllStandardOutput();
-    }
-    bool ok = false;
-    display_ = out.left(out.indexOf('\n')).trimmed().toInt(&ok);
-    return ok ? QString() : QStringLiteral("Xvfb named no display: ") + QString::fromLocal8Bit(out);
-}
-
-void Server::stop()
-{
-    if (process_.state() == QProcess::NotRunning)
-        return;
-    process_.terminate(); // lets the server remove its lock file and socket
-    if (!process_.waitForFinished(5000)) {
-        process_.kill();
-        process_.waitForFinished(5000);
-    }
-}
 
 struct Client::Connection {
     ::Display *display = nullptr;

@@ -1,7 +1,6 @@
-// A private X server and a client that sees its top-level windows, for the install test.
+// A client that sees the top-level windows of an X server, for the install test.
 #pragma once
 
-#include <QProcess>
 #include <QString>
 
 #include <memory>
@@ -9,27 +8,6 @@
 #include <vector>
 
 namespace installx11 {
-
-// Xvfb on a display number it picks itself (-displayfd), so parallel tests never race for one.
-class Server {
-public:
-    Server() = default;
-    Server(const Server &) = delete;
-    Server &operator=(const Server &) = delete;
-    ~Server() { stop(); }
-
-    // Empty when Xvfb is not installed.
-    static QString binary();
-    // Starts the server; returns why it failed, or an empty string once it accepts clients.
-    QString start(int timeoutMs);
-    void stop();
-    // ":N", for DISPLAY and XOpenDisplay.
-    QString displayName() const { return QStringLiteral(":%1").arg(display_); }
-
-private:
-    QProcess process_;
-    int display_ = -1;
-};
 
 // What the test needs to know about one top-level window.
 struct TopWindow {

@@ -1,5 +1,6 @@
 // The installed game: its files, its menu entry and AppStream data, and the program started from that entry.
 #include "install_x11.h"
+#include "xvfb_server.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
@@ -378,7 +379,7 @@ void TestInstall::startsFromItsEntry()
 {
     QFETCH(int, prefix);
     QFETCH(bool, inEntryFolder);
-    if (installx11::Server::binary().isEmpty())
+    if (XvfbServer::binary().isEmpty())
         QSKIP("Xvfb is not installed");
     const QString root = prefixes_[prefix];
     QString error;
@@ -387,8 +388,8 @@ void TestInstall::startsFromItsEntry()
     const QStringList exec = splitExec(entry.value(QStringLiteral("Exec")), &error);
     QVERIFY2(error.isEmpty() && !exec.isEmpty(), qPrintable(error));
 
-    installx11::Server server;
-    const QString started = server.start(20000);
+    XvfbServer server;
+    const QString started = server.start(QStringLiteral("1024x768x24"), 20000);
     QVERIFY2(started.isEmpty(), qPrintable(started));
 
     // Everything the program or Qt might write goes into the temporary folder.
