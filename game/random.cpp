@@ -1,7 +1,6 @@
-// The random sources: splitmix64 with an unbiased bounded draw.
+// The random sources' reseeding: the clock, a count of reseeds, and a mixing step.
 #include "random.h"
 
-#include <cassert>
 #include <chrono>
 
 #if defined(__x86_64__) || defined(__i386__)
@@ -11,35 +10,8 @@
 namespace game {
 
 namespace {
-constexpr std::uint64_t Golden = 0x9E3779B97F4A7C15ULL;
-}
 
-std::uint64_t SplitMix::next()
-{
-    std::uint64_t z = (state_ += Golden);
-    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
-    z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
-    return z ^ (z >> 31);
-}
-
-std::int32_t SplitMix::below(std::int32_t n)
-{
-    assert(n > 0);
-    // Lemire's multiply-and-reject: uniform without the bias of a plain modulo.
-    const auto bound = static_cast<std::uint32_t>(n);
-    std::uint64_t product = (next() >> 32) * bound;
-    auto low = static_cast<std::uint32_t>(product);
-    if (low < bound) {
-        const std::uint32_t threshold = (0U - bound) % bound;
-        while (low < threshold) {
-            product = (next() >> 32) * bound;
-            low = static_cast<std::uint32_t>(product);
-        }
-    }
-    return static_cast<std::int32_t>(product >> 32);
-}
-
-namespace {
+constexpr std::uint64_t Golden = SplitMix::Golden;
 
 // The processor's time-stamp counter where there is one: it reads in a third of the time of the
 // system clock, and the table reads it at every step.

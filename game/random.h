@@ -22,8 +22,32 @@ class SplitMix {
 public:
     explicit SplitMix(std::uint64_t state = 0) : state_(state) {}
     void seed(std::uint64_t state) { state_ = state; }
-    std::uint64_t next();
-    std::int32_t below(std::int32_t n);
+    // Inline: the table draws a hundred times a game, through sources defined elsewhere.
+    std::uint64_t next()
+    {
+        std::uint64_t z = (state_ += Golden);
+        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
+        z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
+        return z ^ (z >> 31);
+    }
+    // A uniform integer in [0, n); n must be positive.
+    std::int32_t below(std::int32_t n)
+    {
+        // Lemire's multiply-and-reject: uniform without the bias of a plain modulo.
+        const auto bound = static_cast<std::uint32_t>(n);
+        std::uint64_t product = (next() >> 32) * bound;
+        auto low = static_cast<std::uint32_t>(product);
+        if (low < bound) {
+            const std::uint32_t threshold = (0U - bound) % bound;
+            while (low < threshold) {
+                product = (next() >> 32) * bound;
+                low = static_cast<std::uint32_t>(product);
+            }
+        }
+        return static_cast<std::int32_t>(product >> 32);
+    }
+
+    static constexpr std::uint64_t Golden = 0x9E3779B97F4A7C15ULL;
 
 private:
     std::uint64_t state_;
