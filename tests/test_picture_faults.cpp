@@ -2,6 +2,7 @@
 #include "pictures.h"
 #include "recording_view.h"
 #include "robust_support.h"
+#include "seeds.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -183,19 +184,6 @@ QRgb iconColour(const QPushButton *button)
 {
     const QImage shown = button->icon().pixmap(QSize(32, 32)).toImage();
     return shown.isNull() ? 0 : shown.pixel(16, 16) | 0xFF000000U;
-}
-
-// Seeds whose first deal gives the player the role.
-std::uint64_t seedForRole(std::uint8_t role)
-{
-    for (std::uint64_t seed = 1;; ++seed) {
-        testsupport::NullView view;
-        game::SeededRandom random(seed);
-        game::Table table(view, random);
-        table.init(9);
-        if (table.Roles[0] == role)
-            return seed;
-    }
 }
 
 } // namespace
@@ -495,12 +483,12 @@ void TestPictureFaults::seatsShowTheExactCase()
     folder.write(QStringLiteral("krevel.bmp"), bmpOf(solid(Qt::cyan)));
 
     robust::ErrorRecorder errors;
-    form_ = makeForm(seedForRole(game::Honest), errors);
+    form_ = makeForm(testsupport::seedDealing(game::Honest), errors);
     form_->show();
     QCoreApplication::processEvents();
     QCOMPARE(iconColour(form_->SeatButtons[0]), QColor(Qt::blue).rgb());
 
-    form_ = makeForm(seedForRole(game::Krevel), errors);
+    form_ = makeForm(testsupport::seedDealing(game::Krevel), errors);
     form_->show();
     QCoreApplication::processEvents();
     QCOMPARE(iconColour(form_->SeatButtons[0]), QColor(Qt::yellow).rgb());

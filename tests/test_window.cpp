@@ -2,6 +2,7 @@
 #include "autoplayer.h"
 #include "form_game.h"
 #include "recording_view.h"
+#include "seeds.h"
 #include "texts.h"
 
 #include <QApplication>
@@ -100,20 +101,6 @@ struct Window {
     ErrorBoxes errors;
     TFormGame form;
 };
-
-// The first seed whose first deal gives the player the role, so that a test knows the player's
-// picture before the window is shown.
-std::uint64_t seedFor(std::uint8_t role)
-{
-    testsupport::NullView view;
-    for (std::uint64_t seed = 1;; ++seed) {
-        game::SeededRandom random(seed);
-        game::Table table(view, random);
-        table.init(9);
-        if (table.Roles[0] == role)
-            return seed;
-    }
-}
 
 // What a seat button shows, in a form that compares with a picture file.
 QImage shownPicture(const QPushButton *button)
@@ -422,7 +409,7 @@ void TestWindow::opening()
     QFETCH(QString, prompt);
     QFETCH(QString, picture);
 
-    Window w(seedFor(role));
+    Window w(testsupport::seedDealing(role));
     QVERIFY(w.folder.ok());
     TFormGame &form = w.form;
     QCOMPARE(form.BtnOK->text(), QStringLiteral("BtnOK"));
@@ -578,7 +565,7 @@ void TestWindow::pictureFailsAtFirstGame()
     QFETCH(bool, repaired);
     const QString &picture = RolePictures[role];
 
-    Window w(seedFor(role));
+    Window w(testsupport::seedDealing(role));
     QVERIFY(w.folder.ok());
     QVERIFY(spoil(w.folder, picture, fault));
     TFormGame &form = w.form;

@@ -4,6 +4,7 @@
 #include "phases_waits.h"
 #include "pictures.h"
 #include "recording_view.h"
+#include "seeds.h"
 
 #include <QDir>
 #include <QFile>
@@ -17,19 +18,6 @@ namespace {
 QString qs(std::string_view text)
 {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-// The first seed whose deal gives the player this role; the window's first game deals the same.
-std::uint64_t seedFor(game::Role role)
-{
-    testsupport::NullView view;
-    for (std::uint64_t seed = 1;; ++seed) {
-        game::SeededRandom random(seed);
-        game::Table table(view, random);
-        table.init(9);
-        if (table.Roles[0] == role)
-            return seed;
-    }
 }
 
 QImage iconImage(const QIcon &icon)
@@ -86,7 +74,7 @@ void TestWindowGame::wholeGame_data()
 void TestWindowGame::wholeGame()
 {
     QFETCH(int, role);
-    const std::uint64_t seed = seedFor(game::Role(role));
+    const std::uint64_t seed = testsupport::seedDealing(game::Role(role));
     const QString where = QStringLiteral("seed %1").arg(seed);
     TFormGame form(std::make_unique<game::SeededRandom>(seed));
     QStringList errors;
