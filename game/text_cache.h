@@ -27,7 +27,8 @@ public:
     const QPixmap &get(const QString &text, const Look &look);
 
 private:
-    static constexpr qsizetype Capacity = 2048;
+    // A game shows some two hundred distinct lines; a log cell is about 11 kB.
+    static constexpr qsizetype Capacity = 512;
     Look look_;
     QHash<QString, QPixmap> cells_;
 };
