@@ -222,9 +222,7 @@ void TFormGame::setPrompt(std::string_view text)
 
 void TFormGame::setMainCaption(std::string_view caption)
 {
-    const QString text = toQString(caption);
-    if (BtnOK->text() != text)
-        BtnOK->setText(text);
+    BtnOK->setText(toQString(caption));
 }
 
 void TFormGame::setMainEnabled(bool enabled)

@@ -128,15 +128,18 @@ PictureError::PictureError(const QString &file, const QString &reason)
       reason_(reason)
 {}
 
-QString findPicture(const QDir &dir, const QString &name)
+namespace {
+
+// findPicture, also handing back what the file system says of the file found, so that a load
+// looks at the file once.
+QString locatePicture(const QDir &dir, const QString &name, struct stat *info)
 {
-    struct stat info {};
     QString exact = dir.filePath(name);
-    if (isRegularFile(exact, &info))
+    if (isRegularFile(exact, info))
         return exact;
     const QStringList files = dir.entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
     for (const QString &file : files) {
-        if (file.compare(name, Qt::CaseInsensitive) == 0 && isRegularFile(dir.filePath(file), &info))
+        if (file.compare(name, Qt::CaseInsensitive) == 0 && isRegularFile(dir.filePath(file), info))
             return dir.filePath(file);
     }
     const QStringList dirs = dir.entryList(QDir::Dirs | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
@@ -145,6 +148,14 @@ QString findPicture(const QDir &dir, const QString &name)
             throw PictureError(name, QStringLiteral("it is a directory, not a file"));
     }
     throw PictureError(name, QStringLiteral("no such file in the working directory"));
+}
+
+} // namespace
+
+QString findPicture(const QDir &dir, const QString &name)
+{
+    struct stat info {};
+    return locatePicture(dir, name, &info);
 }
 
 QImage decodeBmp(const QByteArray &data, const QString &name)
@@ -166,17 +177,16 @@ QImage loadPicture(const QString &name)
         FileStamp stamp;
         bool settled = false; // the stamp was settled when the bytes were read
     };
-    // Opened without blocking, so that a pipe put in the file's place cannot hang the game; only a
-    // regular file is read. Keyed by path and checked against the bytes: a file rewritten in place within one tick of
-    // the file system's clock is still seen as changed. Plain system calls: this runs at every
-    // elimination, and QFile's machinery costs more than reading twelve kilobytes.
+    // Keyed by path and checked against the bytes, unless the file's stamp has settled (see
+    // isSettled). Plain system calls: this runs at every elimination, and QFile's machinery costs
+    // more than reading twelve kilobytes. Opened without blocking, so that a pipe put in the file's
+    // place cannot hang the game; only a regular file is read.
     static QHash<QString, Cached> cache;
-    const QString path = findPicture(QDir(), name);
+    struct stat located {};
+    const QString path = locatePicture(QDir(), name, &located);
     // Most loads find a settled file as it was: its stamp says so without reading it.
     const auto known = cache.constFind(path);
-    struct stat now {};
-    if (known != cache.constEnd() && known->settled && ::stat(QFile::encodeName(path).constData(), &now) == 0
-        && stampOf(now) == known->stamp)
+    if (known != cache.constEnd() && known->settled && stampOf(located) == known->stamp)
         return known->image;
     const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0)

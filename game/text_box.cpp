@@ -91,10 +91,8 @@ void TextBox::paintEvent(QPaintEvent * /*event*/)
     look.scale = devicePixelRatioF();
     if (focused) {
         // Rare, and a different look: drawn directly, so that the shared cache keeps its own.
-        painter.fillRect(QRect(QPoint(Border, Border), look.cell), look.background);
-        painter.setPen(look.text);
-        painter.drawText(QRect(QPoint(Border, Border) + look.baseline, look.cell),
-                         Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, text_);
+        painter.translate(Border, Border);
+        TextCache::paint(painter, text_, look);
         return;
     }
     painter.drawPixmap(Border, Border, texts_.get(text_, look));

@@ -5,6 +5,7 @@
 #include <QFont>
 #include <QHash>
 #include <QPixmap>
+#include <QPoint>
 #include <QSize>
 #include <QString>
 
@@ -12,6 +13,8 @@
 // and the game shows a few hundred distinct lines over and over ("5 comp votes for 7 comp"), so
 // each is drawn once, on an opaque cell of the given colours, and copied from then on. A cache
 // serves one look at a time: a change of font, colours, cell or screen scale starts it afresh.
+class QPainter;
+
 class TextCache {
 public:
     struct Look {
@@ -25,6 +28,8 @@ public:
     };
 
     const QPixmap &get(const QString &text, const Look &look);
+    // Draws a cell as get() keeps it, with the painter's origin at the cell's top left.
+    static void paint(QPainter &painter, const QString &text, const Look &look);
 
 private:
     // A game shows some two hundred distinct lines; a log cell is about 11 kB.
