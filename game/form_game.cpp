@@ -93,7 +93,7 @@ TFormGame::TFormGame(std::unique_ptr<game::Random> random, QWidget *parent)
     ListGame->setGeometry(0, 0, LogWidth, 33);
     ListGame->setAccessibleName(toQString(game::text::AccessibleLog));
 
-    BtnOK = new QPushButton(toQString(game::text::MainButtonAtCreation), canvas_);
+    BtnOK = new CachedButton(toQString(game::text::MainButtonAtCreation), canvas_, buttonFaces_);
     BtnOK->setObjectName(QStringLiteral("BtnOK"));
     BtnOK->setGeometry(351, 391, MainSize.width(), MainSize.height());
     connect(BtnOK, &QPushButton::clicked, this, &TFormGame::BtnOKClick);
@@ -103,6 +103,9 @@ TFormGame::TFormGame(std::unique_ptr<game::Random> random, QWidget *parent)
     EditHelp->setFont(pixelFont(QStringLiteral("Arial"), 19));
     EditHelp->setGeometry(PromptLeft, 352, 289, PromptHeight);
     EditHelp->setAccessibleName(toQString(game::text::AccessiblePrompt));
+
+    sheet_ = new QWidget(canvas_);
+    sheet_->hide();
 
     setTabOrder(ListGame, BtnOK);
     setTabOrder(BtnOK, EditHelp);
@@ -243,23 +246,31 @@ void TFormGame::createSeat(std::int32_t seat)
         NameBoxes.resize(at + 1, nullptr);
         VoteBoxes.resize(at + 1, nullptr);
     }
+    if (seat == 0) {
+        // A new grid replaces every seat control at once. Marked dirty one by one, each new
+        // control costs the repaint manager work in proportion to its siblings; the whole canvas
+        // marked at once is one rectangle that holds them all.
+        sheet_->setGeometry(canvas_->rect());
+        sheet_->show();
+        sheet_->hide();
+    }
     const int left = ListGame->width() + SeatPitch * (seat % SeatColumns);
     const int top = SeatPitch * (seat / SeatColumns);
 
-    auto *button = new QPushButton(canvas_);
+    auto *button = new SeatButton(canvas_, buttonFaces_);
     button->setGeometry(left + 40, top + 20, 40, 40);
-    button->setProperty("tag", seat);
+    button->setTag(seat);
     button->setIconSize(PictureBox);
     connect(button, &QPushButton::clicked, this, [this, button] { buttononclick(button); });
 
-    auto *name = new TextBox(canvas_, nameTexts_);
+    auto *name = new SeatBox(canvas_, nameTexts_);
     name->setBackgroundRole(QPalette::Window); // the window's own colour
     name->setGeometry(left + 20, top + 65, BoxWidth, BoxHeight);
-    name->setProperty("tag", seat);
+    name->setTag(seat);
 
-    auto *vote = new TextBox(canvas_, voteTexts_);
+    auto *vote = new SeatBox(canvas_, voteTexts_);
     vote->setGeometry(left + 20, top + 90, BoxWidth, BoxHeight);
-    vote->setProperty("tag", seat);
+    vote->setTag(seat);
 
     // New widgets join the end of the tab chain, which is already the order wanted: the fixed
     // controls, then seat by seat its button, name box and vote box.
@@ -315,7 +326,7 @@ void TFormGame::setSeatPicture(std::int32_t seat, std::string_view file)
             icons_.clear(); // pictures that keep changing on disk: start again rather than grow
         icon = icons_.insert(picture.cacheKey(), QIcon(QPixmap::fromImage(picture)));
     }
-    QPushButton *button = SeatButtons[static_cast<std::size_t>(seat)];
+    SeatButton *button = SeatButtons[static_cast<std::size_t>(seat)];
     button->setIcon(*icon);
     button->setAccessibleDescription(describePicture(file));
 }

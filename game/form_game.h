@@ -2,6 +2,7 @@
 // the clicks to the table.
 #pragma once
 
+#include "buttons.h"
 #include "game_log.h"
 #include "random.h"
 #include "table.h"
@@ -46,9 +47,9 @@ public:
     void setErrorBox(ErrorBox box) { errorBox_ = std::move(box); }
 
     GameLog *ListGame = nullptr;
-    QPushButton *BtnOK = nullptr;
+    CachedButton *BtnOK = nullptr;
     TextBox *EditHelp = nullptr;
-    std::vector<QPushButton *> SeatButtons;
+    std::vector<SeatButton *> SeatButtons;
     std::vector<TextBox *> NameBoxes;
     std::vector<TextBox *> VoteBoxes;
 
@@ -84,6 +85,7 @@ private:
     game::Table table_;
     QScrollArea *scroller_ = nullptr;
     QWidget *canvas_ = nullptr;
+    QWidget *sheet_ = nullptr; // never seen: its hiding marks the whole canvas for repainting
     ErrorBox errorBox_;
     QHash<qint64, QIcon> icons_; // by the cache key of the picture each was made from
     // A cache serves one look at a time, so each kind of box has its own: name boxes on the
@@ -91,6 +93,7 @@ private:
     TextCache nameTexts_;
     TextCache voteTexts_;
     TextCache promptTexts_;
+    CachedButton::Faces buttonFaces_;
     bool shown_ = false;
     bool deferErrors_ = false;
 };

@@ -11,6 +11,7 @@
 #include <QPointer>
 #include <QScrollBar>
 #include <QStyle>
+#include <QStyleOptionFrame>
 #include <QStyleOptionSlider>
 #include <QWindow>
 
@@ -171,10 +172,12 @@ GameLog::GameLog(QWidget *parent) : QAbstractScrollArea(parent)
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff); // long lines are cut off at the edge
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setFocusPolicy(Qt::StrongFocus);
-    // Every row is an opaque cell, and paintEvent fills what lies below the last one.
+    // Every row is an opaque cell, and paintEvent fills what lies below the last one. The
+    // viewport is not marked opaque all the same: its window would then paint the frame and the
+    // window's background through a clip with a hole in it, which costs more per pass than
+    // painting under the rows.
     viewport()->setBackgroundRole(QPalette::Base);
     viewport()->setAutoFillBackground(false);
-    viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
     verticalScrollBar()->setSingleStep(1);
     connect(verticalScrollBar(), &QScrollBar::valueChanged, viewport(), qOverload<>(&QWidget::update));
     updateScrollRange();
@@ -261,6 +264,45 @@ void GameLog::paintEvent(QPaintEvent *event)
     const int below = (last - top + 1) * height;
     if (below <= area.bottom())
         painter.fillRect(QRect(area.left(), below, area.width(), area.bottom() - below + 1), look.background);
+}
+
+bool GameLog::event(QEvent *event)
+{
+    // The scroll area paints its own frame (the rows are the viewport's); with one scroll bar
+    // there is no corner between bars for it to fill.
+    if (event->type() == QEvent::Paint) {
+        paintFrame();
+        return true;
+    }
+    return QAbstractScrollArea::event(event);
+}
+
+void GameLog::paintFrame()
+{
+    QStyleOptionFrame option;
+    initStyleOption(&option);
+    const FrameLook look{size(), devicePixelRatioF(), static_cast<int>(option.state), palette().cacheKey()};
+    if (!(look == frameLook_) || frame_.isNull()) {
+        frameLook_ = look;
+        frame_ = QPixmap(size() * look.scale);
+        frame_.setDevicePixelRatio(look.scale);
+        // The colour of the window behind, as the frame would be drawn over it.
+        frame_.fill(palette().color(QPalette::Window));
+        QPainter painter(&frame_);
+        drawFrame(&painter);
+    }
+    // Only the edges show: the rows and the scroll bar cover the rest, and copying a picture the
+    // size of the whole list costs as much as drawing it.
+    const int edge = frameWidth();
+    const int w = width();
+    const int h = height();
+    const QRect edges[] = {
+        {0, 0, w, edge}, {0, h - edge, w, edge}, {0, edge, edge, h - 2 * edge}, {w - edge, edge, edge, h - 2 * edge}};
+    QPainter painter(this);
+    for (const QRect &strip : edges) {
+        const QRectF source(QPointF(strip.topLeft()) * look.scale, QSizeF(strip.size()) * look.scale);
+        painter.drawPixmap(QRectF(strip), frame_, source);
+    }
 }
 
 void GameLog::resizeEvent(QResizeEvent *event)

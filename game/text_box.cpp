@@ -7,7 +7,6 @@
 
 namespace {
 
-constexpr int Border = 2;
 constexpr int TextIndent = 2;
 
 class TextBoxAccessible : public QAccessibleWidget {
@@ -31,7 +30,8 @@ public:
 
 QAccessibleInterface *textBoxAccessible(const QString &className, QObject *object)
 {
-    if (className == QLatin1String("TextBox") && object != nullptr && object->isWidgetType())
+    const bool box = className == QLatin1String("TextBox") || className == QLatin1String("SeatBox");
+    if (box && object != nullptr && object->isWidgetType())
         return new TextBoxAccessible(static_cast<TextBox *>(object));
     return nullptr;
 }
@@ -47,7 +47,8 @@ TextBox::TextBox(QWidget *parent, TextCache &texts) : QWidget(parent), texts_(te
     Q_UNUSED(accessibleInstalled);
     setFocusPolicy(Qt::StrongFocus);
     setBackgroundRole(QPalette::Base);
-    setAttribute(Qt::WA_OpaquePaintEvent);
+    // The box covers itself whole, yet it is not marked opaque: the window would then paint its
+    // background through a clip with a hole for every box, and that costs more than the pixels.
 }
 
 void TextBox::setText(const QString &text)
@@ -64,21 +65,10 @@ void TextBox::setText(const QString &text)
 
 void TextBox::paintEvent(QPaintEvent * /*event*/)
 {
-    // Plain rectangles and a cached cell of text: the style's frame and a laid-out text cost far more.
+    // One cached picture of the whole box, edge and text: the style's frame and a laid-out text
+    // cost far more.
     QPainter painter(this);
     const QPalette &colours = palette();
-    const int w = width();
-    const int h = height();
-    // A sunken edge, two pixels deep: dark above and to the left, light below and to the right.
-    painter.fillRect(0, 0, w, 1, colours.color(QPalette::Mid));
-    painter.fillRect(0, 0, 1, h, colours.color(QPalette::Mid));
-    painter.fillRect(1, 1, w - 2, 1, colours.color(QPalette::Shadow));
-    painter.fillRect(1, 1, 1, h - 2, colours.color(QPalette::Shadow));
-    painter.fillRect(0, h - 1, w, 1, colours.color(QPalette::Light));
-    painter.fillRect(w - 1, 0, 1, h, colours.color(QPalette::Light));
-    painter.fillRect(1, h - 2, w - 2, 1, colours.color(QPalette::Midlight));
-    painter.fillRect(w - 2, 1, 1, h - 2, colours.color(QPalette::Midlight));
-
     // Keyboard players need to see where Tab has taken them: the focused box shows its text
     // highlighted, as an edit box shows a selection.
     const bool focused = hasFocus();
@@ -86,16 +76,19 @@ void TextBox::paintEvent(QPaintEvent * /*event*/)
     look.font = font();
     look.text = colours.color(focused ? QPalette::HighlightedText : QPalette::Text);
     look.background = colours.color(focused ? QPalette::Highlight : backgroundRole());
-    look.cell = QSize(w - 2 * Border, h - 2 * Border);
-    look.baseline = QPoint(TextIndent, (look.cell.height() - fontMetrics().height()) / 2);
+    look.cell = size();
+    constexpr int Edge = TextCache::EdgeDepth;
+    look.baseline = QPoint(Edge + TextIndent, Edge + (height() - 2 * Edge - fontMetrics().height()) / 2);
     look.scale = devicePixelRatioF();
+    look.sunken = true;
+    look.edge = {colours.color(QPalette::Mid), colours.color(QPalette::Shadow), colours.color(QPalette::Light),
+                 colours.color(QPalette::Midlight)};
     if (focused) {
         // Rare, and a different look: drawn directly, so that the shared cache keeps its own.
-        painter.translate(Border, Border);
         TextCache::paint(painter, text_, look);
         return;
     }
-    painter.drawPixmap(Border, Border, texts_.get(text_, look));
+    painter.drawPixmap(0, 0, texts_.get(text_, look));
 }
 
 void TextBox::focusInEvent(QFocusEvent *event)

@@ -31,3 +31,18 @@ private:
     TextCache &texts_;
     QString text_;
 };
+
+// A seat's name or vote box, which knows its seat.
+class SeatBox : public TextBox {
+    Q_OBJECT
+    Q_PROPERTY(int tag READ tag WRITE setTag)
+
+public:
+    using TextBox::TextBox;
+
+    int tag() const { return tag_; }
+    void setTag(int tag) { tag_ = tag; }
+
+private:
+    int tag_ = -1;
+};

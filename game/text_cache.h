@@ -9,6 +9,8 @@
 #include <QSize>
 #include <QString>
 
+#include <array>
+
 // Shaping and blending a line's glyphs costs twenty times as much as copying its finished pixels,
 // and the game shows a few hundred distinct lines over and over ("5 comp votes for 7 comp"), so
 // each is drawn once, on an opaque cell of the given colours, and copied from then on. A cache
@@ -24,8 +26,14 @@ public:
         QSize cell;      // in logical pixels
         QPoint baseline; // where the text starts in the cell: left, and top of the text line
         qreal scale = 1; // device pixels per logical pixel
+        // A sunken edge, EdgeDepth pixels deep inside the cell's border, in the colours of the
+        // outer dark, inner dark, outer light and inner light lines; the text stays inside it.
+        bool sunken = false;
+        std::array<QColor, 4> edge;
         bool operator==(const Look &other) const = default;
     };
+
+    static constexpr int EdgeDepth = 2;
 
     const QPixmap &get(const QString &text, const Look &look);
     // Draws a cell as get() keeps it, with the painter's origin at the cell's top left.

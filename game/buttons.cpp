@@ -1,0 +1,58 @@
+// Drawing the buttons through the cache of their faces.
+#include "buttons.h"
+
+#include <QHashFunctions>
+#include <QPainter>
+#include <QStyleOptionButton>
+#include <QStylePainter>
+
+size_t qHash(const CachedButton::Face &face, size_t seed) noexcept
+{
+    return qHashMulti(seed, face.text, face.icon, face.colours, face.state, face.features, face.size.width(),
+                      face.size.height(), face.iconSize.width(), face.scale);
+}
+
+const QPixmap *CachedButton::Faces::find(const Face &face) const
+{
+    const auto found = faces_.constFind(face);
+    return found == faces_.constEnd() ? nullptr : &*found;
+}
+
+const QPixmap &CachedButton::Faces::insert(const Face &face, const QPixmap &picture)
+{
+    if (faces_.size() >= Capacity)
+        faces_.clear();
+    return *faces_.insert(face, picture);
+}
+
+CachedButton::CachedButton(const QString &text, QWidget *parent, Faces &faces)
+    : QPushButton(text, parent), faces_(faces)
+{}
+
+void CachedButton::paintEvent(QPaintEvent * /*event*/)
+{
+    QStyleOptionButton option;
+    initStyleOption(&option);
+    const Face face{option.text,
+                    font(),
+                    option.icon.cacheKey(),
+                    option.palette.cacheKey(),
+                    static_cast<int>(option.state),
+                    static_cast<int>(option.features),
+                    size(),
+                    option.iconSize,
+                    devicePixelRatioF()};
+    const QPixmap *picture = faces_.find(face);
+    if (picture == nullptr) {
+        // Drawn on the colour of the window behind it, so that it is copied as an opaque block.
+        QPixmap drawn(size() * face.scale);
+        drawn.setDevicePixelRatio(face.scale);
+        drawn.fill(palette().color(QPalette::Window));
+        {
+            QStylePainter painter(&drawn, this);
+            painter.drawControl(QStyle::CE_PushButton, option);
+        }
+        picture = &faces_.insert(face, drawn);
+    }
+    QPainter(this).drawPixmap(0, 0, *picture);
+}
