@@ -77,6 +77,9 @@ TFormGame::TFormGame(std::unique_ptr<game::Random> random, QWidget *parent)
     scroller_->setFrameShape(QFrame::NoFrame);
     scroller_->setWidgetResizable(true);
     scroller_->setFocusPolicy(Qt::NoFocus);
+    // The touch pan gesture a scroll area grabs would be offered every event of every seat
+    // control (see GameLog); the window scrolls by its bars and the wheel.
+    scroller_->viewport()->ungrabGesture(Qt::PanGesture);
     canvas_ = new QWidget;
     canvas_->setAutoFillBackground(true);
     canvas_->setBackgroundRole(QPalette::Window);

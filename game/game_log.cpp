@@ -178,6 +178,10 @@ GameLog::GameLog(QWidget *parent) : QAbstractScrollArea(parent)
     // painting under the rows.
     viewport()->setBackgroundRole(QPalette::Base);
     viewport()->setAutoFillBackground(false);
+    // A scroll area grabs the touch pan gesture for its viewport, and from then on every event
+    // to every widget below it is first offered to the gesture machinery, a cost that grows with
+    // the controls a new game makes. The log scrolls by wheel, keys and its scroll bar.
+    viewport()->ungrabGesture(Qt::PanGesture);
     verticalScrollBar()->setSingleStep(1);
     connect(verticalScrollBar(), &QScrollBar::valueChanged, viewport(), qOverload<>(&QWidget::update));
     updateScrollRange();
