@@ -1,6 +1,8 @@
 // Drawing the buttons through the cache of their faces.
 #include "buttons.h"
 
+#include "app_wide.h"
+
 #include <QHashFunctions>
 #include <QPainter>
 #include <QStyleOptionButton>
@@ -10,6 +12,11 @@ size_t qHash(const CachedButton::Face &face, size_t seed) noexcept
 {
     return qHashMulti(seed, face.text, face.icon, face.colours, face.state, face.features, face.size.width(),
                       face.size.height(), face.iconSize.width(), face.scale);
+}
+
+CachedButton::Faces &CachedButton::Faces::shared()
+{
+    return applicationWide<Faces>();
 }
 
 const QPixmap *CachedButton::Faces::find(const Face &face) const
@@ -25,9 +32,7 @@ const QPixmap &CachedButton::Faces::insert(const Face &face, const QPixmap &pict
     return *faces_.insert(face, picture);
 }
 
-CachedButton::CachedButton(const QString &text, QWidget *parent, Faces &faces)
-    : QPushButton(text, parent), faces_(faces)
-{}
+CachedButton::CachedButton(const QString &text, QWidget *parent) : QPushButton(text, parent) {}
 
 void CachedButton::paintEvent(QPaintEvent * /*event*/)
 {
@@ -42,7 +47,8 @@ void CachedButton::paintEvent(QPaintEvent * /*event*/)
                     size(),
                     option.iconSize,
                     devicePixelRatioF()};
-    const QPixmap *picture = faces_.find(face);
+    Faces &faces = Faces::shared();
+    const QPixmap *picture = faces.find(face);
     if (picture == nullptr) {
         // Drawn on the colour of the window behind it, so that it is copied as an opaque block.
         QPixmap drawn(size() * face.scale);
@@ -52,7 +58,7 @@ void CachedButton::paintEvent(QPaintEvent * /*event*/)
             QStylePainter painter(&drawn, this);
             painter.drawControl(QStyle::CE_PushButton, option);
         }
-        picture = &faces_.insert(face, drawn);
+        picture = &faces.insert(face, drawn);
     }
     QPainter(this).drawPixmap(0, 0, *picture);
 }

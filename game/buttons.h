@@ -11,7 +11,7 @@
 
 // Nine seat buttons are made at every new game and painted all at once, and the style takes
 // thirty times as long to draw a button as it takes to copy one. So each face the style draws
-// (caption, picture, state, size, colours) is kept in a cache that the window's buttons share,
+// (caption, picture, state, size, colours) is kept in a cache that the program's buttons share,
 // and copied from then on. A button looks exactly as a plain push button does.
 class CachedButton : public QPushButton {
     Q_OBJECT
@@ -34,6 +34,9 @@ public:
     // The faces drawn so far.
     class Faces {
     public:
+        // The faces the program's windows share (see applicationWide).
+        static Faces &shared();
+
         const QPixmap *find(const Face &face) const;
         const QPixmap &insert(const Face &face, const QPixmap &picture);
 
@@ -44,13 +47,10 @@ public:
         QHash<Face, QPixmap> faces_;
     };
 
-    CachedButton(const QString &text, QWidget *parent, Faces &faces);
+    CachedButton(const QString &text, QWidget *parent);
 
 protected:
     void paintEvent(QPaintEvent *event) override;
-
-private:
-    Faces &faces_;
 };
 
 size_t qHash(const CachedButton::Face &face, size_t seed = 0) noexcept;
@@ -62,7 +62,7 @@ class SeatButton : public CachedButton {
     Q_PROPERTY(int tag READ tag WRITE setTag)
 
 public:
-    SeatButton(QWidget *parent, Faces &faces) : CachedButton(QString(), parent, faces) {}
+    explicit SeatButton(QWidget *parent) : CachedButton(QString(), parent) {}
 
     int tag() const { return tag_; }
     void setTag(int tag) { tag_ = tag; }

@@ -1,17 +1,20 @@
 // The main window's layout, anchoring, scrolling and error box, and its side of the view.
 #include "form_game.h"
 
+#include "app_wide.h"
 #include "pictures.h"
 #include "texts.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QIcon>
 #include <QMessageBox>
 #include <QPixmap>
+#include <QPointer>
 #include <QScreen>
 #include <QScrollArea>
 #include <QTimer>
-#include <QVBoxLayout>
+#include <QWindow>
 
 #include <algorithm>
 
@@ -71,24 +74,13 @@ TFormGame::TFormGame(std::unique_ptr<game::Random> random, QWidget *parent)
     face.setColor(QPalette::Window, face.color(QPalette::Button));
     setPalette(face);
 
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    scroller_ = new QScrollArea(this);
-    scroller_->setFrameShape(QFrame::NoFrame);
-    scroller_->setWidgetResizable(true);
-    scroller_->setFocusPolicy(Qt::NoFocus);
-    // The touch pan gesture a scroll area grabs would be offered every event of every seat
-    // control (see GameLog); the window scrolls by its bars and the wheel.
-    scroller_->viewport()->ungrabGesture(Qt::PanGesture);
-    canvas_ = new QWidget;
+    // The controls stand on a canvas that fills the window. Only when the window becomes smaller
+    // than the log and the grid does the canvas move into a scroll area (see placeCanvas): most
+    // windows never need one, and it is a fifth of the cost of a new window.
+    canvas_ = new QWidget(this);
     canvas_->setAutoFillBackground(true);
     canvas_->setBackgroundRole(QPalette::Window);
     canvas_->installEventFilter(this);
-    scroller_->setWidget(canvas_);
-    // The client height is the viewport's: it shrinks when a scroll bar appears, which may not
-    // resize the canvas (already at its minimum), so both are watched.
-    scroller_->viewport()->installEventFilter(this);
-    layout->addWidget(scroller_);
 
     ListGame = new GameLog(canvas_);
     ListGame->setObjectName(QStringLiteral("ListGame"));
@@ -96,12 +88,12 @@ TFormGame::TFormGame(std::unique_ptr<game::Random> random, QWidget *parent)
     ListGame->setGeometry(0, 0, LogWidth, 33);
     ListGame->setAccessibleName(toQString(game::text::AccessibleLog));
 
-    BtnOK = new CachedButton(toQString(game::text::MainButtonAtCreation), canvas_, buttonFaces_);
+    BtnOK = new CachedButton(toQString(game::text::MainButtonAtCreation), canvas_);
     BtnOK->setObjectName(QStringLiteral("BtnOK"));
     BtnOK->setGeometry(351, 391, MainSize.width(), MainSize.height());
     connect(BtnOK, &QPushButton::clicked, this, &TFormGame::BtnOKClick);
 
-    EditHelp = new TextBox(canvas_, promptTexts_);
+    EditHelp = new TextBox(canvas_);
     EditHelp->setObjectName(QStringLiteral("EditHelp"));
     EditHelp->setFont(pixelFont(QStringLiteral("Arial"), 19));
     EditHelp->setGeometry(PromptLeft, 352, 289, PromptHeight);
@@ -119,6 +111,7 @@ TFormGame::TFormGame(std::unique_ptr<game::Random> random, QWidget *parent)
     // The scroll range covers the log's width and the seat grid (each seat widens it as it is
     // made); the anchored controls follow the edges, so they do not count toward it.
     canvas_->setMinimumSize(LogWidth, 1);
+    placeCanvas();
     FormCreate();
 }
 
@@ -147,7 +140,7 @@ void TFormGame::FormResize()
 {
     if (ListGame == nullptr)
         return; // the canvas is resized while the window is still being built
-    const int clientHeight = scroller_->viewport()->height();
+    const int clientHeight = scroller_ != nullptr ? scroller_->viewport()->height() : height();
     const QSize area = canvas_->size();
     ListGame->setGeometry(0, 0, LogWidth, std::max(0, clientHeight - 1));
     BtnOK->move(area.width() - MainRightGap - MainSize.width(), area.height() - MainBottomGap - MainSize.height());
@@ -157,9 +150,54 @@ void TFormGame::FormResize()
 
 bool TFormGame::eventFilter(QObject *watched, QEvent *event)
 {
-    if ((watched == canvas_ || watched == scroller_->viewport()) && event->type() == QEvent::Resize)
+    const bool client = watched == canvas_ || (scroller_ != nullptr && watched == scroller_->viewport());
+    if (client && event->type() == QEvent::Resize)
         FormResize();
     return QWidget::eventFilter(watched, event);
+}
+
+void TFormGame::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    placeCanvas();
+}
+
+void TFormGame::placeCanvas()
+{
+    if (canvas_ == nullptr)
+        return; // resized while being built
+    if (scroller_ == nullptr) {
+        const QSize least = canvas_->minimumSize();
+        if (width() >= least.width() && height() >= least.height()) {
+            canvas_->setGeometry(rect());
+            return;
+        }
+        makeScroller();
+    }
+    scroller_->setGeometry(rect());
+}
+
+void TFormGame::makeScroller()
+{
+    // Moving the canvas takes the keyboard focus from the control that has it; it is given back.
+    QPointer<QWidget> focused = QApplication::focusWidget();
+    if (!canvas_->isAncestorOf(focused))
+        focused = nullptr;
+    scroller_ = new QScrollArea(this);
+    scroller_->setFrameShape(QFrame::NoFrame);
+    scroller_->setWidgetResizable(true);
+    scroller_->setFocusPolicy(Qt::NoFocus);
+    // The touch pan gesture a scroll area grabs would be offered every event of every seat
+    // control (see GameLog); the window scrolls by its bars and the wheel.
+    scroller_->viewport()->ungrabGesture(Qt::PanGesture);
+    // The client height is the viewport's: it shrinks when a scroll bar appears, which may not
+    // resize the canvas (already at its minimum), so both are watched.
+    scroller_->viewport()->installEventFilter(this);
+    scroller_->setWidget(canvas_);
+    scroller_->setGeometry(rect());
+    scroller_->show();
+    if (focused)
+        focused->setFocus();
 }
 
 void TFormGame::showEvent(QShowEvent *event)
@@ -249,10 +287,11 @@ void TFormGame::createSeat(std::int32_t seat)
         NameBoxes.resize(at + 1, nullptr);
         VoteBoxes.resize(at + 1, nullptr);
     }
-    if (seat == 0) {
+    if (seat == 0 && canvas_->isVisible() && windowHandle() != nullptr && windowHandle()->isExposed()) {
         // A new grid replaces every seat control at once. Marked dirty one by one, each new
         // control costs the repaint manager work in proportion to its siblings; the whole canvas
-        // marked at once is one rectangle that holds them all.
+        // marked at once is one rectangle that holds them all. A window not yet on the screen
+        // will be painted whole anyway.
         sheet_->setGeometry(canvas_->rect());
         sheet_->show();
         sheet_->hide();
@@ -260,18 +299,18 @@ void TFormGame::createSeat(std::int32_t seat)
     const int left = ListGame->width() + SeatPitch * (seat % SeatColumns);
     const int top = SeatPitch * (seat / SeatColumns);
 
-    auto *button = new SeatButton(canvas_, buttonFaces_);
+    auto *button = new SeatButton(canvas_);
     button->setGeometry(left + 40, top + 20, 40, 40);
     button->setTag(seat);
     button->setIconSize(PictureBox);
     connect(button, &QPushButton::clicked, this, [this, button] { buttononclick(button); });
 
-    auto *name = new SeatBox(canvas_, nameTexts_);
+    auto *name = new SeatBox(canvas_);
     name->setBackgroundRole(QPalette::Window); // the window's own colour
     name->setGeometry(left + 20, top + 65, BoxWidth, BoxHeight);
     name->setTag(seat);
 
-    auto *vote = new SeatBox(canvas_, voteTexts_);
+    auto *vote = new SeatBox(canvas_);
     vote->setGeometry(left + 20, top + 90, BoxWidth, BoxHeight);
     vote->setTag(seat);
 
@@ -285,6 +324,7 @@ void TFormGame::createSeat(std::int32_t seat)
     vote->show();
     const QRect grid = button->geometry() | name->geometry() | vote->geometry();
     canvas_->setMinimumSize(canvas_->minimumSize().expandedTo(QSize(grid.right() + 1, grid.bottom() + 1)));
+    placeCanvas(); // a grid larger than the window needs the scroll bars
 }
 
 void TFormGame::destroySeat(std::int32_t seat)
@@ -322,12 +362,14 @@ void TFormGame::setSeatPicture(std::int32_t seat, std::string_view file)
 {
     const QImage picture = game::loadPicture(toQString(file));
     // The loader hands out the same image while its file is unchanged, so its key finds the icon
-    // made from it before, without converting the pixels again.
-    auto icon = icons_.constFind(picture.cacheKey());
-    if (icon == icons_.constEnd()) {
-        if (icons_.size() >= 64)
-            icons_.clear(); // pictures that keep changing on disk: start again rather than grow
-        icon = icons_.insert(picture.cacheKey(), QIcon(QPixmap::fromImage(picture)));
+    // made from it before, without converting the pixels again. The icons are the program's, so
+    // that a new window's buttons find the faces drawn for an earlier one.
+    auto &icons = applicationWide<QHash<qint64, QIcon>>();
+    auto icon = icons.constFind(picture.cacheKey());
+    if (icon == icons.constEnd()) {
+        if (icons.size() >= 64)
+            icons.clear(); // pictures that keep changing on disk: start again rather than grow
+        icon = icons.insert(picture.cacheKey(), QIcon(QPixmap::fromImage(picture)));
     }
     SeatButton *button = SeatButtons[static_cast<std::size_t>(seat)];
     button->setIcon(*icon);

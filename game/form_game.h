@@ -58,6 +58,7 @@ public slots:
 
 protected:
     void showEvent(QShowEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
@@ -65,6 +66,9 @@ private:
     void FormShow();
     void FormResize();
     void FormDestroy();
+    // Fits the canvas to the window, or puts it in a scroll area once the window is too small.
+    void placeCanvas();
+    void makeScroller();
 
     // Runs an event handler; a picture that fails to load ends it and is reported.
     template <typename Handler> void handle(Handler &&handler);
@@ -83,17 +87,10 @@ private:
 
     std::unique_ptr<game::Random> random_;
     game::Table table_;
-    QScrollArea *scroller_ = nullptr;
+    QScrollArea *scroller_ = nullptr; // made the first time the window is smaller than the table
     QWidget *canvas_ = nullptr;
     QWidget *sheet_ = nullptr; // never seen: its hiding marks the whole canvas for repainting
     ErrorBox errorBox_;
-    QHash<qint64, QIcon> icons_; // by the cache key of the picture each was made from
-    // A cache serves one look at a time, so each kind of box has its own: name boxes on the
-    // window's colour, vote boxes on the base colour, the prompt line in its larger font.
-    TextCache nameTexts_;
-    TextCache voteTexts_;
-    TextCache promptTexts_;
-    CachedButton::Faces buttonFaces_;
     bool shown_ = false;
     bool deferErrors_ = false;
 };

@@ -1,6 +1,8 @@
 // Drawing and scrolling the game log.
 #include "game_log.h"
 
+#include "app_wide.h"
+
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QEvent>
@@ -152,6 +154,20 @@ private:
     QPixmap picture_;
 };
 
+// The style's frame around the list, kept while what it shows stays the same: the style strokes
+// it as a path, which costs as much as all the rows. The logs of the program share it.
+struct KeptFrame {
+    struct Look {
+        QSize size;
+        qreal scale = 0;
+        int state = 0;
+        qint64 colours = 0;
+        bool operator==(const Look &other) const = default;
+    };
+    Look look;
+    QPixmap picture;
+};
+
 QAccessibleInterface *gameLogAccessible(const QString &className, QObject *object)
 {
     if (className == QLatin1String("GameLog") && object != nullptr && object->isWidgetType())
@@ -264,7 +280,7 @@ void GameLog::paintEvent(QPaintEvent *event)
     const int first = top + area.top() / height;
     const int last = std::min(count() - 1, top + area.bottom() / height);
     for (int row = first; row <= last; ++row)
-        painter.drawPixmap(0, (row - top) * height, texts_.get(line(row), look));
+        painter.drawPixmap(0, (row - top) * height, TextCache::shared().get(line(row), look));
     const int below = (last - top + 1) * height;
     if (below <= area.bottom())
         painter.fillRect(QRect(area.left(), below, area.width(), area.bottom() - below + 1), look.background);
@@ -285,14 +301,15 @@ void GameLog::paintFrame()
 {
     QStyleOptionFrame option;
     initStyleOption(&option);
-    const FrameLook look{size(), devicePixelRatioF(), static_cast<int>(option.state), palette().cacheKey()};
-    if (!(look == frameLook_) || frame_.isNull()) {
-        frameLook_ = look;
-        frame_ = QPixmap(size() * look.scale);
-        frame_.setDevicePixelRatio(look.scale);
+    const KeptFrame::Look look{size(), devicePixelRatioF(), static_cast<int>(option.state), palette().cacheKey()};
+    KeptFrame &kept = applicationWide<KeptFrame>();
+    if (!(look == kept.look) || kept.picture.isNull()) {
+        kept.look = look;
+        kept.picture = QPixmap(size() * look.scale);
+        kept.picture.setDevicePixelRatio(look.scale);
         // The colour of the window behind, as the frame would be drawn over it.
-        frame_.fill(palette().color(QPalette::Window));
-        QPainter painter(&frame_);
+        kept.picture.fill(palette().color(QPalette::Window));
+        QPainter painter(&kept.picture);
         drawFrame(&painter);
     }
     // Only the edges show: the rows and the scroll bar cover the rest, and copying a picture the
@@ -305,7 +322,7 @@ void GameLog::paintFrame()
     QPainter painter(this);
     for (const QRect &strip : edges) {
         const QRectF source(QPointF(strip.topLeft()) * look.scale, QSizeF(strip.size()) * look.scale);
-        painter.drawPixmap(QRectF(strip), frame_, source);
+        painter.drawPixmap(QRectF(strip), kept.picture, source);
     }
 }
 

@@ -42,18 +42,6 @@ private:
 
     std::string text_;              // every line, oldest first, in UTF-8
     std::vector<std::size_t> ends_; // where each line ends in text_
-    TextCache texts_;
-    // The style's frame around the list, kept while what it shows stays the same: the style
-    // strokes it as a path, which costs as much as all the rows.
-    struct FrameLook {
-        QSize size;
-        qreal scale = 0;
-        int state = 0;
-        qint64 colours = 0;
-        bool operator==(const FrameLook &other) const = default;
-    };
-    FrameLook frameLook_;
-    QPixmap frame_;
     bool rangeUpdatePending_ = false;
     int pendingShift_ = 0; // rows the top row moves down once the scroll bar catches up
 };

@@ -38,7 +38,7 @@ QAccessibleInterface *textBoxAccessible(const QString &className, QObject *objec
 
 } // namespace
 
-TextBox::TextBox(QWidget *parent, TextCache &texts) : QWidget(parent), texts_(texts)
+TextBox::TextBox(QWidget *parent) : QWidget(parent)
 {
     static const bool accessibleInstalled = [] {
         QAccessible::installFactory(textBoxAccessible);
@@ -88,7 +88,7 @@ void TextBox::paintEvent(QPaintEvent * /*event*/)
         TextCache::paint(painter, text_, look);
         return;
     }
-    painter.drawPixmap(0, 0, texts_.get(text_, look));
+    painter.drawPixmap(0, 0, TextCache::shared().get(text_, look));
 }
 
 void TextBox::focusInEvent(QFocusEvent *event)

@@ -10,12 +10,12 @@
 // QLineEdit costs several times as much to create, to set and to paint, and everything it offers
 // beyond showing a line of text is unused here, so the box draws itself: a sunken edge, the
 // colour of its background role, and the text, cut off at the right edge like an edit box's.
-// Boxes that share a font share a cache of prepared texts.
+// The finished boxes are kept in the program's cache of texts.
 class TextBox : public QWidget {
     Q_OBJECT
 
 public:
-    explicit TextBox(QWidget *parent, TextCache &texts);
+    explicit TextBox(QWidget *parent);
 
     QString text() const { return text_; }
     void setText(const QString &text);
@@ -28,7 +28,6 @@ protected:
     void focusOutEvent(QFocusEvent *event) override;
 
 private:
-    TextCache &texts_;
     QString text_;
 };
 

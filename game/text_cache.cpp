@@ -1,26 +1,44 @@
 // Drawing and keeping the cells of text.
 #include "text_cache.h"
 
+#include "app_wide.h"
+
 #include <QPainter>
+
+#include <algorithm>
+
+TextCache &TextCache::shared()
+{
+    return applicationWide<TextCache>();
+}
 
 const QPixmap &TextCache::get(const QString &text, const Look &look)
 {
-    if (!(look == look_)) {
-        cells_.clear();
-        look_ = look;
+    if (last_ >= looks_.size() || !(looks_[last_].look == look)) {
+        const auto same
+            = std::find_if(looks_.begin(), looks_.end(), [&look](const Cells &c) { return c.look == look; });
+        if (same != looks_.end()) {
+            last_ = static_cast<std::size_t>(same - looks_.begin());
+        } else {
+            if (looks_.size() >= Looks)
+                looks_.erase(looks_.begin()); // the look made longest ago
+            looks_.push_back({look, {}});
+            last_ = looks_.size() - 1;
+        }
     }
-    const auto found = cells_.constFind(text);
-    if (found != cells_.constEnd())
+    QHash<QString, QPixmap> &cells = looks_[last_].byText;
+    const auto found = cells.constFind(text);
+    if (found != cells.constEnd())
         return *found;
-    if (cells_.size() >= Capacity)
-        cells_.clear(); // far more distinct lines than a game shows: start again rather than grow
+    if (cells.size() >= CellsPerLook)
+        cells.clear(); // far more distinct lines than a game shows: start again rather than grow
     QPixmap cell(look.cell * look.scale);
     cell.setDevicePixelRatio(look.scale);
     {
         QPainter painter(&cell);
         paint(painter, text, look);
     }
-    return *cells_.insert(text, cell);
+    return *cells.insert(text, cell);
 }
 
 void TextCache::paint(QPainter &painter, const QString &text, const Look &look)

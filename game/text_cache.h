@@ -10,11 +10,13 @@
 #include <QString>
 
 #include <array>
+#include <cstddef>
+#include <vector>
 
 // Shaping and blending a line's glyphs costs twenty times as much as copying its finished pixels,
 // and the game shows a few hundred distinct lines over and over ("5 comp votes for 7 comp"), so
-// each is drawn once, on an opaque cell of the given colours, and copied from then on. A cache
-// serves one look at a time: a change of font, colours, cell or screen scale starts it afresh.
+// each is drawn once, on an opaque cell of the given colours, and copied from then on. The cells
+// are kept by look (font, colours, cell, screen scale) and by text, for a handful of looks.
 class QPainter;
 
 class TextCache {
@@ -35,13 +37,23 @@ public:
 
     static constexpr int EdgeDepth = 2;
 
+    // The cache the program's windows share (see applicationWide).
+    static TextCache &shared();
+
     const QPixmap &get(const QString &text, const Look &look);
     // Draws a cell as get() keeps it, with the painter's origin at the cell's top left.
     static void paint(QPainter &painter, const QString &text, const Look &look);
 
 private:
-    // A game shows some two hundred distinct lines; a log cell is about 11 kB.
-    static constexpr qsizetype Capacity = 512;
-    Look look_;
-    QHash<QString, QPixmap> cells_;
+    struct Cells {
+        Look look;
+        QHash<QString, QPixmap> byText;
+    };
+    // A game shows some two hundred distinct lines; a log cell is about 11 kB. The boxes, the
+    // prompt and the log have a look each; a window being resized or moved to another screen
+    // adds some for a while.
+    static constexpr qsizetype CellsPerLook = 512;
+    static constexpr std::size_t Looks = 8;
+    std::vector<Cells> looks_;
+    std::size_t last_ = 0; // the look of the last call, which the next call most likely shares
 };

@@ -475,15 +475,19 @@ inline QString windowFault(const TFormGame &form, bool checkLayout)
     if (form.BtnOK->geometry().right() != canvas->width() - 9
         || form.BtnOK->geometry().bottom() != canvas->height() - 5)
         return QStringLiteral("BtnOK is not anchored to the bottom right");
-    const auto *scroller = qobject_cast<const QScrollArea *>(canvas->parentWidget()->parentWidget());
-    if (scroller != nullptr) {
-        const int expected = std::max(0, scroller->viewport()->height() - 1);
-        if (form.ListGame->geometry() != QRect(0, 0, TFormGame::LogWidth, expected))
-            return QStringLiteral("ListGame is %1 x %2, the client is %3 high")
-                .arg(form.ListGame->width())
-                .arg(form.ListGame->height())
-                .arg(scroller->viewport()->height());
-    }
+    // The client area is the scroll area's viewport once the window has needed one, else the
+    // canvas, which then fills the window.
+    const QWidget *client = canvas->parentWidget();
+    if (client != &form && qobject_cast<const QScrollArea *>(client->parentWidget()) == nullptr)
+        return QStringLiteral("the canvas stands neither in the window nor in a scroll area");
+    if (client == &form && canvas->geometry() != form.rect())
+        return QStringLiteral("the canvas does not fill the window");
+    const int expected = std::max(0, client->height() - 1);
+    if (form.ListGame->geometry() != QRect(0, 0, TFormGame::LogWidth, expected))
+        return QStringLiteral("ListGame is %1 x %2, the client is %3 high")
+            .arg(form.ListGame->width())
+            .arg(form.ListGame->height())
+            .arg(client->height());
     return {};
 }
 

@@ -505,42 +505,57 @@ void TestWindow::resizing()
     TFormGame &form = w.form;
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
-    auto *scroller = form.findChild<QScrollArea *>();
-    QVERIFY(scroller != nullptr);
-    QCOMPARE(scroller->widget(), form.canvas());
-    const QScrollBar *across = scroller->horizontalScrollBar();
-    const QScrollBar *down = scroller->verticalScrollBar();
+    // At the layout's size nothing needs scrolling, and the canvas is the client area itself.
+    QCOMPARE(form.findChild<QScrollArea *>(), nullptr);
+    QCOMPARE(form.canvas()->geometry(), QRect(QPoint(0, 0), TFormGame::ClientSize));
     QTRY_COMPARE(form.ListGame->geometry(), QRect(0, 0, 177, 427));
-    QVERIFY(!across->isVisible());
-    QVERIFY(!down->isVisible());
     const QList<QRect> grid = gridGeometry(form);
+    QWidget *focused = form.SeatButtons[4];
+    focused->setFocus();
 
     form.resize(client);
-    QTRY_COMPARE(scroller->size(), client);
-    QTRY_COMPARE(across->isVisible(), horizontal);
-    QTRY_COMPARE(down->isVisible(), vertical);
-    QTRY_COMPARE(form.ListGame->geometry(), QRect(0, 0, 177, scroller->viewport()->height() - 1));
+    auto *scroller = form.findChild<QScrollArea *>();
     if (horizontal || vertical) {
+        // The window is now smaller than the table: the canvas moves into a scroll area.
+        QVERIFY(scroller != nullptr);
+        QCOMPARE(scroller->widget(), form.canvas());
+        QTRY_COMPARE(scroller->size(), client);
+        QTRY_COMPARE(scroller->horizontalScrollBar()->isVisible(), horizontal);
+        QTRY_COMPARE(scroller->verticalScrollBar()->isVisible(), vertical);
+        QTRY_COMPARE(form.ListGame->geometry(), QRect(0, 0, 177, scroller->viewport()->height() - 1));
         // Every part of the grid can be scrolled into view.
         QVERIFY(form.canvas()->width() >= 477);
         QVERIFY(form.canvas()->height() >= 311);
-        QCOMPARE(across->maximum(), std::max(0, form.canvas()->width() - scroller->viewport()->width()));
-        QCOMPARE(down->maximum(), std::max(0, form.canvas()->height() - scroller->viewport()->height()));
+        QCOMPARE(scroller->horizontalScrollBar()->maximum(),
+                 std::max(0, form.canvas()->width() - scroller->viewport()->width()));
+        QCOMPARE(scroller->verticalScrollBar()->maximum(),
+                 std::max(0, form.canvas()->height() - scroller->viewport()->height()));
+        // A keyboard player keeps the control Tab had taken them to.
+        QCOMPARE(QApplication::focusWidget(), focused);
     } else {
-        QCOMPARE(scroller->viewport()->size(), client);
+        QCOMPARE(scroller, nullptr);
+        QTRY_COMPARE(form.canvas()->size(), client);
         QCOMPARE(form.ListGame->height(), client.height() - 1);
         QCOMPARE(form.BtnOK->geometry(), mainButton);
         QCOMPARE(form.EditHelp->geometry(), prompt);
     }
     QCOMPARE(gridGeometry(form), grid);
 
-    // Back at the layout's size, everything is where it started.
+    // Back at the layout's size, everything is where it started, and no scroll bar shows.
     form.resize(488, 428);
     QTRY_COMPARE(form.ListGame->geometry(), QRect(0, 0, 177, 427));
-    QTRY_VERIFY(!across->isVisible());
-    QTRY_VERIFY(!down->isVisible());
+    if (scroller != nullptr) {
+        QTRY_VERIFY(!scroller->horizontalScrollBar()->isVisible());
+        QTRY_VERIFY(!scroller->verticalScrollBar()->isVisible());
+    }
     QCOMPARE(form.BtnOK->geometry(), QRect(351, 391, 129, 33));
     QCOMPARE(form.EditHelp->geometry(), QRect(192, 352, 289, 30));
+    QCOMPARE(gridGeometry(form), grid);
+    QCOMPARE(QApplication::focusWidget(), focused);
+
+    // A new game in a window that has been scrolled builds its grid in the same place.
+    form.table().Phase = game::PhaseOver;
+    form.BtnOKClick();
     QCOMPARE(gridGeometry(form), grid);
 }
 
