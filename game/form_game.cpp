@@ -287,15 +287,6 @@ void TFormGame::createSeat(std::int32_t seat)
         NameBoxes.resize(at + 1, nullptr);
         VoteBoxes.resize(at + 1, nullptr);
     }
-    if (seat == 0 && canvas_->isVisible() && windowHandle() != nullptr && windowHandle()->isExposed()) {
-        // A new grid replaces every seat control at once. Marked dirty one by one, each new
-        // control costs the repaint manager work in proportion to its siblings; the whole canvas
-        // marked at once is one rectangle that holds them all. A window not yet on the screen
-        // will be painted whole anyway.
-        sheet_->setGeometry(canvas_->rect());
-        sheet_->show();
-        sheet_->hide();
-    }
     const int left = ListGame->width() + SeatPitch * (seat % SeatColumns);
     const int top = SeatPitch * (seat / SeatColumns);
 
@@ -332,6 +323,15 @@ void TFormGame::destroySeat(std::int32_t seat)
     const auto at = static_cast<std::size_t>(seat);
     if (at >= SeatButtons.size())
         return;
+    if (seat == 0 && canvas_->isVisible() && windowHandle() != nullptr && windowHandle()->isExposed()) {
+        // A new grid is about to replace every seat control at once. Marked dirty one by one,
+        // each control that goes or comes costs the repaint manager work in proportion to its
+        // siblings; the whole canvas marked first is one rectangle that holds them all. A window
+        // not yet on the screen will be painted whole anyway.
+        sheet_->setGeometry(canvas_->rect());
+        sheet_->show();
+        sheet_->hide();
+    }
     // Deleting a child takes it out of the window first (button first, as it was made). Calling
     // setParent(nullptr) before would turn each into a top-level window on its way out: dear, at
     // 27 controls a game.

@@ -216,7 +216,11 @@ void GameLog::insertLine(std::string_view line)
         rangeUpdatePending_ = true;
         QMetaObject::invokeMethod(this, &GameLog::updateScrollRange, Qt::QueuedConnection);
     }
-    viewport()->update();
+    // One mark covers every line a handler adds until the rows are next painted.
+    if (!repaintPending_) {
+        repaintPending_ = true;
+        viewport()->update();
+    }
     if (QAccessible::isActive()) {
         QAccessibleValueChangeEvent event(this, this->line(0));
         QAccessible::updateAccessibility(&event);
@@ -266,6 +270,8 @@ void GameLog::updateScrollRange()
 
 void GameLog::paintEvent(QPaintEvent *event)
 {
+    // Whatever the window had marked is painted in this pass, the new lines' mark with it.
+    repaintPending_ = false;
     QPainter painter(viewport());
     const int height = rowHeight();
     TextCache::Look look;

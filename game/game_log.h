@@ -43,5 +43,6 @@ private:
     std::string text_;              // every line, oldest first, in UTF-8
     std::vector<std::size_t> ends_; // where each line ends in text_
     bool rangeUpdatePending_ = false;
-    int pendingShift_ = 0; // rows the top row moves down once the scroll bar catches up
+    bool repaintPending_ = false; // the rows are marked for repainting and not yet painted
+    int pendingShift_ = 0;        // rows the top row moves down once the scroll bar catches up
 };
