@@ -3,6 +3,10 @@
 
 #include <cstdint>
 
+#if !defined(__x86_64__) && !defined(__i386__)
+#include <chrono>
+#endif
+
 namespace game {
 
 // Everything the table draws goes through this interface, so that a test can replay a game from a
@@ -56,6 +60,8 @@ private:
 // Production source: each reseed mixes the high-resolution clock with a count of reseeds, so that
 // two reseeds within one clock tick still give different sequences. The clock is read at the
 // first draw after a reseed: many steps draw nothing, and the table reseeds before every step.
+// All of it is inline: the table calls this class directly, and its draw loops should hold no call
+// the compiler cannot see into (the clock is read in the middle of them).
 class ClockRandom final : public Random {
 public:
     void reseed() override
@@ -71,7 +77,23 @@ public:
     }
 
 private:
-    void seedFromClock();
+    // The processor's time-stamp counter where there is one: it reads in a third of the time of
+    // the system clock, and the table reads it at every step.
+    static std::uint64_t ticks()
+    {
+#if defined(__x86_64__) || defined(__i386__)
+        return __builtin_ia32_rdtsc(); // what <x86intrin.h>'s __rdtsc() calls, without that header
+#else
+        return static_cast<std::uint64_t>(std::chrono::high_resolution_clock::now().time_since_epoch().count());
+#endif
+    }
+    void seedFromClock()
+    {
+        pending_ = false;
+        // The counter keeps two reseeds in one tick apart, and mixing keeps the streams of
+        // successive reseeds from being one stream shifted by a draw.
+        generator_.seed(SplitMix(ticks() + reseeds_ * SplitMix::Golden).next());
+    }
 
     SplitMix generator_;
     std::uint64_t reseeds_ = 0;

@@ -4,25 +4,70 @@
 #include <algorithm>
 #include <array>
 #include <cassert>
+#include <charconv>
+#include <cstring>
 
 namespace game {
 
 using namespace text;
 
-Table::Table(View &view, Random &random) : view_(view), random_(random) {}
+namespace {
+
+// Room for any log line of a table of nine; join() grows the buffer should a line not fit.
+constexpr std::size_t InitialLineSize = 128;
+
+// Copies one part of a log line. Parts are names and words of a few bytes: two overlapping
+// fixed-size moves copy them in a few instructions, where a call to memcpy costs more than the copy.
+// A part of known length (a text constant) folds down to its one case.
+char *copyPart(char *out, std::string_view part)
+{
+    const char *in = part.data();
+    const std::size_t n = part.size();
+    if (n > 16) {
+        std::memcpy(out, in, n);
+    } else if (n >= 8) {
+        std::memcpy(out, in, 8);
+        std::memcpy(out + n - 8, in + n - 8, 8);
+    } else if (n >= 4) {
+        std::memcpy(out, in, 4);
+        std::memcpy(out + n - 4, in + n - 4, 4);
+    } else if (n >= 2) {
+        std::memcpy(out, in, 2);
+        std::memcpy(out + n - 2, in + n - 2, 2);
+    } else if (n == 1) {
+        *out = *in;
+    }
+    return out + n;
+}
+
+// The decimal digits of a seat number or a seat count, written in place.
+struct Decimal {
+    explicit Decimal(std::int32_t value)
+        : length(static_cast<std::size_t>(std::to_chars(digits.data(), digits.data() + digits.size(), value).ptr
+                                          - digits.data()))
+    {}
+    std::string_view view() const { return {digits.data(), length}; }
+
+    std::array<char, 12> digits; // any int32
+    std::size_t length;
+};
+
+} // namespace
+
+Table::Table(View &view, Random &random)
+    : view_(view), random_(random), clock_(dynamic_cast<ClockRandom *>(&random)), line_(InitialLineSize, '\0')
+{}
 
 template <typename... Parts> std::string_view Table::join(const Parts &...parts)
 {
     // Joined in a buffer of the table's own, so that a log line costs no allocation: the
-    // benchmark of whole games (a hundred lines each) notices.
-    std::size_t length = 0;
-    const auto append = [this, &length](std::string_view part) {
-        if (line_.size() < length + part.size())
-            line_.resize(2 * (length + part.size()));
-        part.copy(line_.data() + length, part.size());
-        length += part.size();
-    };
-    (append(std::string_view(parts)), ...);
+    // benchmark of whole games (a hundred lines each) notices. The length is known before the
+    // first copy, so the buffer is checked once a line.
+    const std::size_t length = (std::string_view(parts).size() + ...);
+    if (line_.size() < length)
+        line_.resize(2 * length);
+    char *out = line_.data();
+    ((out = copyPart(out, parts)), ...);
     return {line_.data(), length};
 }
 
@@ -45,10 +90,25 @@ template <typename Qualifies> std::int32_t Table::drawSeat(Qualifies qualifies)
             if (!any)
                 return -1;
         }
-        const std::int32_t b = random_.draw(SeatCount);
+        const std::int32_t b = draw(SeatCount);
         if (qualifies(b))
             return b;
     }
+}
+
+template <typename Test, typename Act> void Table::forEachSeat(std::int32_t from, std::int32_t to, Test test, Act act)
+{
+    // Which seats pass is random: the seats are listed first, each one written and counted only
+    // when it passes, so that the listing has no branch to mispredict. The actions here change no
+    // seat's test.
+    std::array<std::int32_t, 256> seats; // a seat count fits in a byte
+    std::size_t count = 0;
+    for (std::int32_t i = from; i < to; ++i) {
+        seats[count] = i;
+        count += test(i) ? 1 : 0;
+    }
+    for (std::size_t k = 0; k < count; ++k)
+        act(seats[k]);
 }
 
 void Table::FormCreate()
@@ -79,34 +139,28 @@ void Table::init(std::uint8_t n)
     // With fewer than three seats the deal below could never place its three roles.
     assert(n >= 3);
     releaseSeats();
+    // Each vector is written once; a game of the benchmark is short enough for a second pass
+    // over them (or building each name in a temporary) to show.
     const std::size_t count = n;
-    Roles.clear();
-    Alive.clear();
-    Votes.clear();
-    Names.clear();
-    Roles.resize(count);
-    Alive.resize(count);
-    Votes.resize(count);
+    Roles.assign(count, Honest);
+    Alive.assign(count, 1);
+    Votes.assign(count, 0);
     Names.resize(count);
     SeatCount = n;
     for (std::int32_t i = 0; i < SeatCount; ++i) {
-        Votes[idx(i)] = 0;
-        Alive[idx(i)] = 1;
-        Roles[idx(i)] = Honest;
         view_.createSeat(i);
-        Names[idx(i)] = std::to_string(i);
-        Names[idx(i)].append(SeatComp);
+        Names[idx(i)].assign(Decimal(i).view()).append(SeatComp);
         view_.setSeatName(i, Names[idx(i)]);
     }
     KnownKrevel.clear();
     Phase = PhaseIntroduction;
     choiceOpen_ = false;
     sentenced_ = -1;
-    random_.reseed();
+    reseed();
 
     const auto deal = [this](Role role) {
         for (;;) {
-            const std::int32_t r = random_.draw(SeatCount);
+            const std::int32_t r = draw(SeatCount);
             if (Roles[idx(r)] == Honest) {
                 Roles[idx(r)] = role;
                 return;
@@ -119,7 +173,7 @@ void Table::init(std::uint8_t n)
 
     log(LogSeparator);
     log(LogNewGame);
-    logJoined(LogGameWith, std::to_string(SeatCount), LogGamers);
+    logJoined(LogGameWith, Decimal(SeatCount).view(), LogGamers);
     Names[0] = SeatYou;
     view_.setSeatName(0, Names[0]);
     const std::string_view role = RoleNames[Roles[0]];
@@ -145,27 +199,36 @@ void Table::clearVoteBoxes(std::int32_t end)
 
 TallyResult Table::TallyVotes() const
 {
+    // The game's table of nine counts in an array that a store or two clear.
+    return SeatCount < 16 ? tally<16>() : tally<257>();
+}
+
+template <std::size_t Slots> TallyResult Table::tally() const
+{
     // Votes are random, so branches on them are mispredicted half the time; the loops below are
-    // written to compile without any. Slot 0 takes the votes that count for nothing (-1).
-    std::array<std::uint8_t, 257> counters; // a seat count fits in a byte
-    std::fill_n(counters.begin(), SeatCount + 1, std::uint8_t{0});
-    for (std::int32_t j = 0; j < SeatCount; ++j) {
-        const std::int32_t v = Votes[idx(j)];
-        ++counters[idx(v >= 0 && v < SeatCount ? v + 1 : 0)];
+    // written to compile without any (a mask, min and max). Slot 0 takes the votes that count for
+    // nothing (-1, or anything else outside the seats).
+    std::array<std::uint8_t, Slots> counters{}; // a seat count fits in a byte
+    const auto seats = static_cast<std::uint32_t>(SeatCount);
+    for (std::uint32_t j = 0; j < seats; ++j) {
+        const auto v = static_cast<std::uint32_t>(Votes[j]); // -1 wraps to the top of the range
+        const std::uint32_t inside = 0U - static_cast<std::uint32_t>(v < seats);
+        ++counters[(v + 1) & inside];
     }
-    // The leader is the first seat to reach the highest count; a later seat that only equals it
-    // shares the lead, and the vote does not pass.
-    std::int32_t leader = 0;
-    std::uint8_t max = counters[1];
-    bool shared = false;
-    for (std::int32_t k = 1; k < SeatCount; ++k) {
-        const std::uint8_t count = counters[idx(k + 1)];
-        const bool ahead = count > max;
-        shared = !ahead && (shared || count == max);
-        leader = ahead ? k : leader;
-        max = ahead ? count : max;
+    // A seat's key holds its count in the high byte and 255 - seat in the low one, so that among
+    // equal counts the earlier seat has the higher key: the highest key is the leader's, the first
+    // seat to reach the highest count. A second seat with that count shares the lead, and the vote
+    // does not pass. Keys are never 0, so 0 means "none".
+    std::uint32_t first = 0;  // the highest key
+    std::uint32_t second = 0; // the next highest
+    for (std::uint32_t k = 0; k < seats; ++k) {
+        const std::uint32_t key = static_cast<std::uint32_t>(counters[k + 1]) << 8 | (255 - k);
+        second = std::max(second, std::min(first, key));
+        first = std::max(first, key);
     }
-    return {!shared, leader};
+    const bool shared = second != 0 && (second >> 8) == (first >> 8);
+    const std::uint32_t leader = first == 0 ? 0 : 255 - (first & 255);
+    return {!shared, static_cast<std::int32_t>(leader)};
 }
 
 void Table::Eliminate(std::int32_t t)
@@ -215,11 +278,6 @@ bool Table::CheckGameOver()
     return true;
 }
 
-bool Table::isValidVictim(std::int32_t by, std::int32_t b) const
-{
-    return b != by && Alive[idx(b)] && Roles[idx(b)] != Krevel;
-}
-
 void Table::logVote(std::int32_t i)
 {
     logJoined(Names[idx(i)], LogVotesFor, Names[idx(Votes[idx(i)])]);
@@ -229,25 +287,26 @@ void Table::ComputerDayVote(std::int32_t i)
 {
     std::int32_t b = -1;
     const auto role = Roles[idx(i)];
-    const auto livingOther = [this, i](std::int32_t s) { return s != i && Alive[idx(s)]; };
-    if (role == Krevel) {
-        b = drawSeat([this, i](std::int32_t s) { return isValidVictim(i, s); });
+    const auto livingOther = [this, i](std::int32_t s) { return isLivingOther(i, s); };
+    bool found = false;
+    if (role == Commissar) {
+        // Only living entries qualify; should none live (a failed picture load can leave a
+        // dead one behind), the commissar votes as anyone else does.
+        for (const std::int32_t k : KnownKrevel)
+            found = found || livingOther(k);
+    }
+    if (found) {
+        const auto count = static_cast<std::int32_t>(KnownKrevel.size());
+        do
+            b = KnownKrevel[idx(draw(count))];
+        while (!livingOther(b));
     } else {
-        bool found = false;
-        if (role == Commissar) {
-            // Only living entries qualify; should none live (a failed picture load can leave a
-            // dead one behind), the commissar votes as anyone else does.
-            for (const std::int32_t k : KnownKrevel)
-                found = found || livingOther(k);
-        }
-        if (found) {
-            const auto count = static_cast<std::int32_t>(KnownKrevel.size());
-            do
-                b = KnownKrevel[idx(random_.draw(count))];
-            while (!livingOther(b));
-        } else {
-            b = drawSeat(livingOther);
-        }
+        // A krevel votes for a valid victim, anyone else for any living seat but its own: one
+        // test for both keeps the voter's role out of the branches.
+        const bool spareKrevel = role == Krevel;
+        b = drawSeat([this, i, spareKrevel](std::int32_t s) {
+            return isLivingOther(i, s) & !(spareKrevel & (Roles[idx(s)] == Krevel));
+        });
     }
     Votes[idx(i)] = b;
     if (b < 0) {
@@ -267,7 +326,7 @@ void Table::ComputerNightPick(std::int32_t i)
 
 void Table::ComputerCheck(std::int32_t i)
 {
-    const std::int32_t b = drawSeat([this, i](std::int32_t s) { return s != i && Alive[idx(s)]; });
+    const std::int32_t b = drawSeat([this, i](std::int32_t s) { return isLivingOther(i, s); });
     if (b >= 0 && Roles[idx(b)] == Krevel)
         KnownKrevel.push_back(b);
 }
@@ -281,7 +340,7 @@ void Table::BtnOKClick()
 bool Table::step()
 {
     choiceOpen_ = false;
-    random_.reseed();
+    reseed();
     switch (Phase) {
     case PhaseIntroduction:
         return introduction();
@@ -342,12 +401,9 @@ bool Table::openDayVote()
         VoteSplit = SeatCount;
         return true;
     }
-    const std::int32_t s = 1 + random_.draw(SeatCount - 1);
+    const std::int32_t s = 1 + draw(SeatCount - 1);
     clearVoteBoxes(s);
-    for (std::int32_t i = s; i < SeatCount; ++i) {
-        if (Alive[idx(i)])
-            ComputerDayVote(i);
-    }
+    forEachSeat(s, SeatCount, living(), [this](std::int32_t i) { ComputerDayVote(i); });
     setMainEnabled(false);
     VoteSplit = s;
     choiceOpen_ = true;
@@ -357,10 +413,7 @@ bool Table::openDayVote()
 bool Table::dayVote()
 {
     if (sentenced_ < 0) {
-        for (std::int32_t i = 1; i < VoteSplit; ++i) {
-            if (Alive[idx(i)])
-                ComputerDayVote(i);
-        }
+        forEachSeat(1, VoteSplit, living(), [this](std::int32_t i) { ComputerDayVote(i); });
         const TallyResult tally = TallyVotes();
         if (!tally.passed) {
             log(LogVoteNotPassed);
@@ -400,10 +453,8 @@ bool Table::commissar()
         CheckPending = true;
         setMainEnabled(false);
     } else {
-        for (std::int32_t i = 1; i < SeatCount; ++i) {
-            if (Alive[idx(i)] && Roles[idx(i)] == Commissar)
-                ComputerCheck(i);
-        }
+        const auto commissar = [this](std::int32_t i) { return isLiving(i, Commissar); };
+        forEachSeat(1, SeatCount, commissar, [this](std::int32_t i) { ComputerCheck(i); });
     }
     Phase = PhaseCommissarCheck;
     return true;
@@ -435,12 +486,9 @@ bool Table::openNightPick()
         return true;
     }
     view_.setPrompt(PromptChooseKill);
-    const std::int32_t s = 1 + random_.draw(SeatCount - 1);
+    const std::int32_t s = 1 + draw(SeatCount - 1);
     clearVoteBoxes(s);
-    for (std::int32_t i = s; i < SeatCount; ++i) {
-        if (isLivingKrevel(i))
-            ComputerNightPick(i);
-    }
+    forEachSeat(s, SeatCount, livingKrevels(), [this](std::int32_t i) { ComputerNightPick(i); });
     setMainEnabled(false);
     VoteSplit = s;
     choiceOpen_ = true;
@@ -450,15 +498,10 @@ bool Table::openNightPick()
 bool Table::nightPick()
 {
     if (sentenced_ < 0) {
-        for (std::int32_t i = 1; i < VoteSplit; ++i) {
-            if (isLivingKrevel(i))
-                ComputerNightPick(i);
-        }
+        forEachSeat(1, VoteSplit, livingKrevels(), [this](std::int32_t i) { ComputerNightPick(i); });
         if (Roles[0] == Krevel) {
-            for (std::int32_t i = 0; i < SeatCount; ++i) {
-                if (isLivingKrevel(i) && Votes[idx(i)] >= 0)
-                    logVote(i);
-            }
+            const auto picked = [this](std::int32_t i) { return isLivingKrevel(i) & (Votes[idx(i)] >= 0); };
+            forEachSeat(0, SeatCount, picked, [this](std::int32_t i) { logVote(i); });
         }
         const TallyResult tally = TallyVotes();
         if (!tally.passed) {

@@ -26,13 +26,17 @@ inline Wait waitOf(const game::Table &table)
 inline bool isValidChoice(const game::Table &table, std::int32_t t)
 {
     const auto at = static_cast<std::size_t>(t);
-    if (t <= 0 || t >= table.SeatCount || !table.Alive[at])
+    if (t <= 0 || t >= table.SeatCount)
         return false;
-    if (table.Phase == game::PhaseCommissarCheck)
-        return true;
+    // & rather than && on the seat's own state: which seats are valid is random, and one branch
+    // on the whole answer is mispredicted less often than one on each part.
+    const bool krevel = table.Roles[at] == game::Krevel;
+    bool allowed = true;
     if (table.Phase == game::PhaseNightPick)
-        return table.Roles[at] != game::Krevel;
-    return !(table.Roles[0] == game::Krevel && table.Roles[at] == game::Krevel);
+        allowed = !krevel;
+    else if (table.Phase != game::PhaseCommissarCheck)
+        allowed = !((table.Roles[0] == game::Krevel) & krevel);
+    return (table.Alive[at] != 0) & allowed;
 }
 
 // Seats the player may choose in the current wait.
@@ -57,11 +61,13 @@ inline bool playMove(game::Table &table, game::Random &choose)
         return true;
     case Wait::SeatChoice:
     case Wait::Check: {
-        std::array<std::int32_t, 256> seats{};
+        // Filled only as far as count: zeroing it showed in the benchmark, and so did a branch on
+        // each seat (which seats are valid is random), so every seat is written and counted if valid.
+        std::array<std::int32_t, 256> seats;
         std::int32_t count = 0;
         for (std::int32_t t = 1; t < table.SeatCount; ++t) {
-            if (isValidChoice(table, t))
-                seats[static_cast<std::size_t>(count++)] = t;
+            seats[static_cast<std::size_t>(count)] = t;
+            count += isValidChoice(table, t) ? 1 : 0;
         }
         if (count == 0)
             return false;
