@@ -93,7 +93,7 @@ TFormGame::TFormGame(std::unique_ptr<game::Random> random, QWidget *parent)
     BtnOK->setGeometry(351, 391, MainSize.width(), MainSize.height());
     connect(BtnOK, &QPushButton::clicked, this, &TFormGame::BtnOKClick);
 
-    EditHelp = new TextBox(canvas_);
+    EditHelp = new TextBox(canvas_, QPalette::Base);
     EditHelp->setObjectName(QStringLiteral("EditHelp"));
     EditHelp->setFont(pixelFont(QStringLiteral("Arial"), 19));
     EditHelp->setGeometry(PromptLeft, 352, 289, PromptHeight);
@@ -248,10 +248,18 @@ void TFormGame::BtnOKClick()
 
 void TFormGame::buttononclick(QObject *sender)
 {
-    const QVariant tag = sender != nullptr ? sender->property("tag") : QVariant();
-    if (!tag.isValid())
-        return;
-    handle([this, seat = tag.toInt()] { table_.buttononclick(seat); });
+    // A seat button knows its seat; any other sender is asked for its "tag" by name, which
+    // searches the long list of a widget's properties.
+    int seat = 0;
+    if (const auto *button = qobject_cast<const SeatButton *>(sender)) {
+        seat = button->tag();
+    } else {
+        const QVariant tag = sender != nullptr ? sender->property("tag") : QVariant();
+        if (!tag.isValid())
+            return;
+        seat = tag.toInt();
+    }
+    handle([this, seat] { table_.buttononclick(seat); });
 }
 
 void TFormGame::insertLogLine(std::string_view line)
@@ -296,12 +304,11 @@ void TFormGame::createSeat(std::int32_t seat)
     button->setIconSize(PictureBox);
     connect(button, &QPushButton::clicked, this, [this, button] { buttononclick(button); });
 
-    auto *name = new SeatBox(canvas_);
-    name->setBackgroundRole(QPalette::Window); // the window's own colour
+    auto *name = new SeatBox(canvas_, QPalette::Window); // the window's own colour
     name->setGeometry(left + 20, top + 65, BoxWidth, BoxHeight);
     name->setTag(seat);
 
-    auto *vote = new SeatBox(canvas_);
+    auto *vote = new SeatBox(canvas_, QPalette::Base);
     vote->setGeometry(left + 20, top + 90, BoxWidth, BoxHeight);
     vote->setTag(seat);
 

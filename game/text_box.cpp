@@ -38,7 +38,7 @@ QAccessibleInterface *textBoxAccessible(const QString &className, QObject *objec
 
 } // namespace
 
-TextBox::TextBox(QWidget *parent) : QWidget(parent)
+TextBox::TextBox(QWidget *parent, QPalette::ColorRole background) : QWidget(parent)
 {
     static const bool accessibleInstalled = [] {
         QAccessible::installFactory(textBoxAccessible);
@@ -46,7 +46,10 @@ TextBox::TextBox(QWidget *parent) : QWidget(parent)
     }();
     Q_UNUSED(accessibleInstalled);
     setFocusPolicy(Qt::StrongFocus);
-    setBackgroundRole(QPalette::Base);
+    // A role the box already has from its parent is not set again: setting one sends the box a
+    // palette change, and eighteen boxes are made at every new game.
+    if (backgroundRole() != background)
+        setBackgroundRole(background);
     // The box covers itself whole, yet it is not marked opaque: the window would then paint its
     // background through a clip with a hole for every box, and that costs more than the pixels.
 }

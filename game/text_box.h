@@ -3,6 +3,7 @@
 
 #include "text_cache.h"
 
+#include <QPalette>
 #include <QString>
 #include <QWidget>
 
@@ -15,7 +16,8 @@ class TextBox : public QWidget {
     Q_OBJECT
 
 public:
-    explicit TextBox(QWidget *parent);
+    // The box is filled with the colour of the given role of its palette.
+    TextBox(QWidget *parent, QPalette::ColorRole background);
 
     QString text() const { return text_; }
     void setText(const QString &text);
