@@ -46,7 +46,9 @@ void CachedButton::paintEvent(QPaintEvent * /*event*/)
                     static_cast<int>(option.features),
                     size(),
                     option.iconSize,
-                    devicePixelRatioF()};
+                    devicePixelRatioF(),
+                    static_cast<int>(option.direction),
+                    style()};
     Faces &faces = Faces::shared();
     const QPixmap *picture = faces.find(face);
     if (picture == nullptr) {

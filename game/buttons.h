@@ -11,7 +11,7 @@
 
 // Nine seat buttons are made at every new game and painted all at once, and the style takes
 // thirty times as long to draw a button as it takes to copy one. So each face the style draws
-// (caption, picture, state, size, colours) is kept in a cache that the program's buttons share,
+// (caption, picture, state, size, colours, style) is kept in a cache that the program's buttons share,
 // and copied from then on. A button looks exactly as a plain push button does.
 class CachedButton : public QPushButton {
     Q_OBJECT
@@ -28,6 +28,8 @@ public:
         QSize size;
         QSize iconSize;
         qreal scale = 1;
+        int direction = Qt::LeftToRight;
+        const QStyle *style = nullptr;
         bool operator==(const Face &other) const = default;
     };
 

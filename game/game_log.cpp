@@ -128,7 +128,8 @@ protected:
                           devicePixelRatioF(),
                           static_cast<int>(option.state),
                           static_cast<int>(option.activeSubControls),
-                          palette().cacheKey()};
+                          palette().cacheKey(),
+                          style()};
         if (!(shown == shown_) || picture_.isNull()) {
             shown_ = shown;
             picture_ = QPixmap(size() * shown.scale);
@@ -148,6 +149,7 @@ private:
         int state = 0;
         int active = 0;
         qint64 colours = 0;
+        const QStyle *style = nullptr;
         bool operator==(const Shown &other) const = default;
     };
     Shown shown_;
@@ -162,6 +164,7 @@ struct KeptFrame {
         qreal scale = 0;
         int state = 0;
         qint64 colours = 0;
+        const QStyle *style = nullptr;
         bool operator==(const Look &other) const = default;
     };
     Look look;
@@ -307,7 +310,8 @@ void GameLog::paintFrame()
 {
     QStyleOptionFrame option;
     initStyleOption(&option);
-    const KeptFrame::Look look{size(), devicePixelRatioF(), static_cast<int>(option.state), palette().cacheKey()};
+    const KeptFrame::Look look{size(), devicePixelRatioF(), static_cast<int>(option.state), palette().cacheKey(),
+                               style()};
     KeptFrame &kept = applicationWide<KeptFrame>();
     if (!(look == kept.look) || kept.picture.isNull()) {
         kept.look = look;

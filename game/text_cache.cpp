@@ -7,6 +7,23 @@
 
 #include <algorithm>
 
+namespace {
+
+qint64 cellBytes(const QPixmap &cell)
+{
+    return qint64{cell.width()} * cell.height() * 4;
+}
+
+} // namespace
+
+qint64 TextCache::bytesOf(const Cells &cells)
+{
+    qint64 bytes = 0;
+    for (const QPixmap &cell : cells.byText)
+        bytes += cellBytes(cell);
+    return bytes;
+}
+
 TextCache &TextCache::shared()
 {
     return applicationWide<TextCache>();
@@ -20,8 +37,10 @@ const QPixmap &TextCache::get(const QString &text, const Look &look)
         if (same != looks_.end()) {
             last_ = static_cast<std::size_t>(same - looks_.begin());
         } else {
-            if (looks_.size() >= Looks)
+            if (looks_.size() >= Looks) {
+                bytes_ -= bytesOf(looks_.front());
                 looks_.erase(looks_.begin()); // the look made longest ago
+            }
             looks_.push_back({look, {}});
             last_ = looks_.size() - 1;
         }
@@ -30,9 +49,15 @@ const QPixmap &TextCache::get(const QString &text, const Look &look)
     const auto found = cells.constFind(text);
     if (found != cells.constEnd())
         return *found;
-    if (cells.size() >= CellsPerLook)
-        cells.clear(); // far more distinct lines than a game shows: start again rather than grow
     QPixmap cell(look.cell * look.scale);
+    const qint64 size = cellBytes(cell);
+    if (bytes_ + size > MaxBytes) {
+        // Far more distinct lines than a game shows: start again rather than grow.
+        for (Cells &kept : looks_)
+            kept.byText.clear();
+        bytes_ = 0;
+    }
+    bytes_ += size;
     cell.setDevicePixelRatio(look.scale);
     {
         QPainter painter(&cell);

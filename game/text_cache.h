@@ -49,11 +49,13 @@ private:
         Look look;
         QHash<QString, QPixmap> byText;
     };
+    static qint64 bytesOf(const Cells &cells);
     // A game shows some two hundred distinct lines; a log cell is about 11 kB. The boxes, the
     // prompt and the log have a look each; a window being resized or moved to another screen
-    // adds some for a while.
-    static constexpr qsizetype CellsPerLook = 512;
+    // adds some for a while. Past either bound the cache starts again rather than grow.
     static constexpr std::size_t Looks = 8;
+    static constexpr qint64 MaxBytes = qint64{32} << 20;
     std::vector<Cells> looks_;
+    qint64 bytes_ = 0;     // of every cell kept
     std::size_t last_ = 0; // the look of the last call, which the next call most likely shares
 };
