@@ -14,6 +14,7 @@
 #include "random.h"
 #include "recording_view.h"
 #include "table.h"
+#include "window_moves.h"
 
 #include <QApplication>
 #include <QDir>
@@ -210,27 +211,7 @@ public:
     double settling = 0; // seconds spent letting the window settle after games
 
 private:
-    bool move()
-    {
-        const game::Table &table = form_.table();
-        switch (testsupport::waitOf(table)) {
-        case testsupport::Wait::Press:
-            form_.BtnOK->click();
-            return true;
-        case testsupport::Wait::SeatChoice:
-        case testsupport::Wait::Check: {
-            const std::vector<std::int32_t> seats = testsupport::validChoices(table);
-            if (seats.empty())
-                return false;
-            const auto pick = seats[static_cast<std::size_t>(choose_.draw(static_cast<std::int32_t>(seats.size())))];
-            form_.SeatButtons[static_cast<std::size_t>(pick)]->click();
-            return true;
-        }
-        case testsupport::Wait::None:
-            return false;
-        }
-        return false;
-    }
+    bool move() { return testsupport::clickMove(form_, choose_); }
 
     TFormGame &form_;
     game::SeededRandom choose_{7};

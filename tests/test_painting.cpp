@@ -1,10 +1,10 @@
 // What reaches the screen: the window's backing store matches a fresh rendering of the window
 // after play, and the controls drawn from kept pictures look as the style draws them.
-#include "autoplayer.h"
 #include "buttons.h"
 #include "form_game.h"
 #include "random.h"
 #include "text_box.h"
+#include "window_moves.h"
 
 #include <QApplication>
 #include <QDir>
@@ -58,34 +58,11 @@ QImage asShown(QWidget &child)
     return child.window()->grab(QRect(child.mapTo(child.window(), QPoint(0, 0)), child.size())).toImage();
 }
 
-// Makes the player's next move through the window's own buttons; false when there is none.
-bool move(TFormGame &form, game::Random &choose)
-{
-    const game::Table &table = form.table();
-    switch (testsupport::waitOf(table)) {
-    case testsupport::Wait::Press:
-        form.BtnOK->click();
-        return true;
-    case testsupport::Wait::SeatChoice:
-    case testsupport::Wait::Check: {
-        const std::vector<std::int32_t> seats = testsupport::validChoices(table);
-        if (seats.empty())
-            return false;
-        const auto pick = seats[static_cast<std::size_t>(choose.draw(static_cast<std::int32_t>(seats.size())))];
-        form.SeatButtons[static_cast<std::size_t>(pick)]->click();
-        return true;
-    }
-    case testsupport::Wait::None:
-        break;
-    }
-    return false;
-}
-
 // Plays until the game is over, letting the window paint after each move when asked to.
 void playToEnd(TFormGame &form, game::Random &choose, bool paintEachMove = false)
 {
     for (int moves = 0; form.table().Phase != game::PhaseOver; ++moves) {
-        QVERIFY2(moves < 10000 && move(form, choose), "the game got stuck");
+        QVERIFY2(moves < 10000 && testsupport::clickMove(form, choose), "the game got stuck");
         if (paintEachMove)
             settle();
     }
