@@ -150,6 +150,28 @@ QString locatePicture(const QDir &dir, const QString &name, struct stat *info)
     throw PictureError(name, QStringLiteral("no such file in the working directory"));
 }
 
+// A name whose case differs from the file's is found by listing the folder, which costs as much
+// as the rest of a game's loads together. What a listing found stands while the folder's own
+// stamp has settled and not changed: a file made, removed or renamed in it changes the stamp.
+QString locateByListing(const QString &name, struct stat *info)
+{
+    struct Found {
+        FileStamp folder;
+        QString path;
+    };
+    static QHash<QString, Found> found;
+    struct stat folderInfo {};
+    const bool folderKnown = ::stat(".", &folderInfo) == 0;
+    const FileStamp folder = stampOf(folderInfo);
+    const auto known = found.constFind(name);
+    if (folderKnown && known != found.constEnd() && known->folder == folder && isRegularFile(known->path, info))
+        return known->path;
+    QString path = locatePicture(QDir(), name, info);
+    if (folderKnown && isSettled(folder))
+        found.insert(name, Found{folder, path});
+    return path;
+}
+
 } // namespace
 
 QString findPicture(const QDir &dir, const QString &name)
@@ -183,7 +205,8 @@ QImage loadPicture(const QString &name)
     // place cannot hang the game; only a regular file is read.
     static QHash<QString, Cached> cache;
     struct stat located {};
-    const QString path = locatePicture(QDir(), name, &located);
+    // Nearly every load names its file exactly, in the working directory: that needs no QDir.
+    const QString path = isRegularFile(name, &located) ? name : locateByListing(name, &located);
     // Most loads find a settled file as it was: its stamp says so without reading it.
     const auto known = cache.constFind(path);
     if (known != cache.constEnd() && known->settled && stampOf(located) == known->stamp)

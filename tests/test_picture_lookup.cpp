@@ -9,6 +9,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <chrono>
+#include <thread>
+
 namespace {
 
 // A small BMP of one colour; pictures of the same size have the same length.
@@ -95,6 +98,7 @@ private slots:
     void missingPicture_data();
     void missingPicture();
     void rewrittenPictureIsReadAgain();
+    void settledFolderIsListedAgainWhenItChanges();
 };
 
 void TestPictureLookup::caseIsIgnored_data()
@@ -244,6 +248,35 @@ void TestPictureLookup::rewrittenPictureIsReadAgain()
     QVERIFY(writeFile(folder.path("peace.bmp"), bmpOf(Green)));
     QCOMPARE(load("Peace.bmp", &image).reason, QString());
     QCOMPARE(colourOf(image), Green);
+}
+
+// A folder that has not changed for a while is not listed again for a name whose case differs
+// from its file's; any change to the folder's entries makes the lookup start afresh.
+void TestPictureLookup::settledFolderIsListedAgainWhenItChanges()
+{
+    Folder folder;
+    QVERIFY(folder.ok());
+    QVERIFY(writeFile(folder.path("Krevel.bmp"), bmpOf(Red)));
+    // The lookup trusts a folder's stamp only once it is a few seconds old.
+    std::this_thread::sleep_for(std::chrono::milliseconds(3500));
+
+    QImage image;
+    for (int load = 0; load < 2; ++load) {
+        QCOMPARE(::load("krevel.bmp", &image).reason, QString());
+        QCOMPARE(colourOf(image), Red);
+    }
+    // The file found is still read: new bytes show.
+    QVERIFY(writeFile(folder.path("Krevel.bmp"), bmpOf(Blue)));
+    QCOMPARE(::load("krevel.bmp", &image).reason, QString());
+    QCOMPARE(colourOf(image), Blue);
+    // A variant that comes first in sorted order is now the one used.
+    QVERIFY(writeFile(folder.path("KREVEL.bmp"), bmpOf(Green)));
+    QCOMPARE(::load("krevel.bmp", &image).reason, QString());
+    QCOMPARE(colourOf(image), Green);
+    // And with every variant gone, there is no picture.
+    QVERIFY(QFile::remove(folder.path("KREVEL.bmp")) && QFile::remove(folder.path("Krevel.bmp")));
+    QCOMPARE(::load("krevel.bmp", &image).what,
+             QStringLiteral("Cannot load picture \"krevel.bmp\": no such file in the working directory"));
 }
 
 QTEST_GUILESS_MAIN(TestPictureLookup)
