@@ -52,7 +52,8 @@ private:
     static qint64 bytesOf(const Cells &cells);
     // A game shows some two hundred distinct lines; a log cell is about 11 kB. The boxes, the
     // prompt and the log have a look each; a window being resized or moved to another screen
-    // adds some for a while. Past either bound the cache starts again rather than grow.
+    // adds some for a while. Past eight looks the oldest is dropped; past 32 MB of cells the
+    // cache starts again rather than grow.
     static constexpr std::size_t Looks = 8;
     static constexpr qint64 MaxBytes = qint64{32} << 20;
     std::vector<Cells> looks_;
