@@ -2,6 +2,7 @@
 #include "buttons.h"
 
 #include "app_wide.h"
+#include "kept_picture.h"
 
 #include <QHashFunctions>
 #include <QPainter>
@@ -52,14 +53,10 @@ void CachedButton::paintEvent(QPaintEvent * /*event*/)
     Faces &faces = Faces::shared();
     const QPixmap *picture = faces.find(face);
     if (picture == nullptr) {
-        // Drawn on the colour of the window behind it, so that it is copied as an opaque block.
-        QPixmap drawn(size() * face.scale);
-        drawn.setDevicePixelRatio(face.scale);
-        drawn.fill(palette().color(QPalette::Window));
-        {
-            QStylePainter painter(&drawn, this);
-            painter.drawControl(QStyle::CE_PushButton, option);
-        }
+        const QPixmap drawn
+            = drawnPicture(size(), face.scale, palette().color(QPalette::Window), [this, &option](QPixmap &device) {
+                  QStylePainter(&device, this).drawControl(QStyle::CE_PushButton, option);
+              });
         picture = &faces.insert(face, drawn);
     }
     QPainter(this).drawPixmap(0, 0, *picture);

@@ -9,8 +9,6 @@
 #include "text_box.h"
 #include "view.h"
 
-#include <QHash>
-#include <QIcon>
 #include <QPushButton>
 #include <QWidget>
 

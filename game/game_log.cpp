@@ -2,6 +2,7 @@
 #include "game_log.h"
 
 #include "app_wide.h"
+#include "kept_picture.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
@@ -111,8 +112,8 @@ private:
 
 // The log's scroll bar, which the style draws with tall gradient fills that Qt's raster engine
 // hands to a pool of threads: costly for a bar whose picture seldom changes, since its slider
-// soon shrinks to its least length and stays at the top. The style's picture is kept and drawn
-// again until what it shows (slider, state, size, colours) changes.
+// soon shrinks to its least length and stays at the top. The style's picture is kept and copied
+// until what it shows (slider, state, size, colours) changes.
 class LogScrollBar : public QScrollBar {
 public:
     using QScrollBar::QScrollBar;
@@ -130,15 +131,12 @@ protected:
                           static_cast<int>(option.activeSubControls),
                           palette().cacheKey(),
                           style()};
-        if (!(shown == shown_) || picture_.isNull()) {
-            shown_ = shown;
-            picture_ = QPixmap(size() * shown.scale);
-            picture_.setDevicePixelRatio(shown.scale);
-            picture_.fill(palette().color(QPalette::Window));
-            QPainter painter(&picture_);
-            style()->drawComplexControl(QStyle::CC_ScrollBar, &option, &painter, this);
-        }
-        QPainter(this).drawPixmap(0, 0, picture_);
+        const QPixmap &picture
+            = kept_.get(shown, size(), shown.scale, palette().color(QPalette::Window), [&](QPixmap &device) {
+                  QPainter painter(&device);
+                  style()->drawComplexControl(QStyle::CC_ScrollBar, &option, &painter, this);
+              });
+        QPainter(this).drawPixmap(0, 0, picture);
     }
 
 private:
@@ -152,23 +150,19 @@ private:
         const QStyle *style = nullptr;
         bool operator==(const Shown &other) const = default;
     };
-    Shown shown_;
-    QPixmap picture_;
+    KeptPicture<Shown> kept_;
 };
 
-// The style's frame around the list, kept while what it shows stays the same: the style strokes
-// it as a path, which costs as much as all the rows. The logs of the program share it.
-struct KeptFrame {
-    struct Look {
-        QSize size;
-        qreal scale = 0;
-        int state = 0;
-        qint64 colours = 0;
-        const QStyle *style = nullptr;
-        bool operator==(const Look &other) const = default;
-    };
-    Look look;
-    QPixmap picture;
+// What decides the style's frame around the list. The frame is kept while that stays the same:
+// the style strokes it as a path, which costs as much as all the rows. The logs of the program
+// share it.
+struct FrameLook {
+    QSize size;
+    qreal scale = 0;
+    int state = 0;
+    qint64 colours = 0;
+    const QStyle *style = nullptr;
+    bool operator==(const FrameLook &other) const = default;
 };
 
 QAccessibleInterface *gameLogAccessible(const QString &className, QObject *object)
@@ -288,8 +282,9 @@ void GameLog::paintEvent(QPaintEvent *event)
     const int top = topRow();
     const int first = top + area.top() / height;
     const int last = std::min(count() - 1, top + area.bottom() / height);
+    TextCache &cells = TextCache::shared();
     for (int row = first; row <= last; ++row)
-        painter.drawPixmap(0, (row - top) * height, TextCache::shared().get(line(row), look));
+        painter.drawPixmap(0, (row - top) * height, cells.get(line(row), look));
     const int below = (last - top + 1) * height;
     if (below <= area.bottom())
         painter.fillRect(QRect(area.left(), below, area.width(), area.bottom() - below + 1), look.background);
@@ -310,18 +305,12 @@ void GameLog::paintFrame()
 {
     QStyleOptionFrame option;
     initStyleOption(&option);
-    const KeptFrame::Look look{size(), devicePixelRatioF(), static_cast<int>(option.state), palette().cacheKey(),
-                               style()};
-    KeptFrame &kept = applicationWide<KeptFrame>();
-    if (!(look == kept.look) || kept.picture.isNull()) {
-        kept.look = look;
-        kept.picture = QPixmap(size() * look.scale);
-        kept.picture.setDevicePixelRatio(look.scale);
-        // The colour of the window behind, as the frame would be drawn over it.
-        kept.picture.fill(palette().color(QPalette::Window));
-        QPainter painter(&kept.picture);
-        drawFrame(&painter);
-    }
+    const FrameLook look{size(), devicePixelRatioF(), static_cast<int>(option.state), palette().cacheKey(), style()};
+    const QPixmap &frame = applicationWide<KeptPicture<FrameLook>>().get(
+        look, size(), look.scale, palette().color(QPalette::Window), [this](QPixmap &device) {
+            QPainter painter(&device);
+            drawFrame(&painter);
+        });
     // Only the edges show: the rows and the scroll bar cover the rest, and copying a picture the
     // size of the whole list costs as much as drawing it.
     const int edge = frameWidth();
@@ -332,7 +321,7 @@ void GameLog::paintFrame()
     QPainter painter(this);
     for (const QRect &strip : edges) {
         const QRectF source(QPointF(strip.topLeft()) * look.scale, QSizeF(strip.size()) * look.scale);
-        painter.drawPixmap(QRectF(strip), kept.picture, source);
+        painter.drawPixmap(QRectF(strip), frame, source);
     }
 }
 

@@ -32,7 +32,8 @@ QString findPicture(const QDir &dir, const QString &name);
 QImage decodeBmp(const QByteArray &data, const QString &name);
 
 // Finds and decodes a picture of the working directory. A decoded picture is kept while its file
-// holds the same bytes, so that showing it again costs one read of a small file.
+// holds the same bytes, so that showing it again costs a look at the file's stamp (and a read of
+// its few bytes while it was changed in the last few seconds).
 QImage loadPicture(const QString &name);
 
 } // namespace game

@@ -4,6 +4,7 @@
 #include "autoplayer.h"
 #include "form_game.h"
 #include "recording_view.h"
+#include "seeds.h"
 #include "table.h"
 #include "texts.h"
 
@@ -14,6 +15,7 @@
 #include <QPushButton>
 #include <QString>
 #include <QStringList>
+#include <QTest>
 
 #include <algorithm>
 #include <cstdint>
@@ -23,6 +25,16 @@
 #include <vector>
 
 namespace desktop {
+
+// Names the case to replay when a check of the running test has failed.
+struct ReplayNote {
+    QString what;
+    ~ReplayNote()
+    {
+        if (QTest::currentTestFailed())
+            qWarning("replay: %s", qPrintable(what));
+    }
+};
 
 inline QString qs(std::string_view text)
 {
@@ -59,10 +71,7 @@ inline std::optional<Move> nextMove(const game::Table &table, game::Random &choo
     return Move{false, seats[static_cast<std::size_t>(choose.draw(static_cast<std::int32_t>(seats.size())))]};
 }
 
-inline std::uint64_t chooserSeed(std::uint64_t seed)
-{
-    return seed * 0x9E3779B97F4A7C15ULL + 17;
-}
+using testsupport::chooserSeed;
 
 // What one played game showed, as far as the tests need to know it.
 struct GameTrace {

@@ -20,16 +20,6 @@ QString seatName(std::int32_t i)
     return i == 0 ? QStringLiteral("you") : QStringLiteral("%1 comp").arg(i);
 }
 
-// Names the case to replay when a check of the running test has failed.
-struct ReplayNote {
-    QString what;
-    ~ReplayNote()
-    {
-        if (QTest::currentTestFailed())
-            qWarning("replay: %s", qPrintable(what));
-    }
-};
-
 } // namespace
 
 class TestAccessibility : public QObject {
@@ -138,7 +128,7 @@ void TestAccessibility::followsAGame()
         return trace.deadWhileOpen && (playerRole != game::Commissar || trace.krevelFound);
     });
     QVERIFY2(seed != 0, "no seed gives the wanted game");
-    ReplayNote note{QStringLiteral("seed %1").arg(seed)};
+    desktop::ReplayNote note{QStringLiteral("seed %1").arg(seed)};
 
     TFormGame form(std::make_unique<game::SeededRandom>(seed));
     QStringList errors;
@@ -238,7 +228,7 @@ void TestAccessibility::descriptionStaysWithAFailedLoad()
         return trace.deadWhileOpen && (playerRole != game::Commissar || trace.krevelFound);
     });
     QVERIFY2(seed != 0, "no seed gives the wanted game");
-    ReplayNote note{QStringLiteral("seed %1").arg(seed)};
+    desktop::ReplayNote note{QStringLiteral("seed %1").arg(seed)};
 
     QTemporaryDir dir;
     QVERIFY(dir.isValid());

@@ -8,16 +8,6 @@
 
 namespace {
 
-// Names the case to replay when a check of the running test has failed.
-struct ReplayNote {
-    QString what;
-    ~ReplayNote()
-    {
-        if (QTest::currentTestFailed())
-            qWarning("replay: %s", qPrintable(what));
-    }
-};
-
 // Mean absolute difference per colour channel of two images of one size.
 double meanDifference(const QImage &a, const QImage &b)
 {
@@ -133,7 +123,7 @@ void TestHiDpi::picturesCentredAndSharp()
         return trace.deadWhileOpen && (playerRole != game::Commissar || trace.krevelFound);
     });
     QVERIFY(seed != 0);
-    ReplayNote note{QStringLiteral("seed %1, scale %2").arg(seed).arg(scale_)};
+    desktop::ReplayNote note{QStringLiteral("seed %1, scale %2").arg(seed).arg(scale_)};
 
     TFormGame form(std::make_unique<game::SeededRandom>(seed));
     form.setErrorBox([](QWidget *, const QString &, const QString &message) { QFAIL(qPrintable(message)); });

@@ -9,16 +9,6 @@
 
 namespace {
 
-// Names the case to replay when a check of the running test has failed.
-struct ReplayNote {
-    QString what;
-    ~ReplayNote()
-    {
-        if (QTest::currentTestFailed())
-            qWarning("replay: %s", qPrintable(what));
-    }
-};
-
 // The controls in the order Tab visits them: the three fixed ones, then each seat's three.
 std::vector<QWidget *> tabChain(const TFormGame &form)
 {
@@ -264,7 +254,7 @@ void TestKeyboard::spaceActsAsAClick()
         return toCheck ? trace.krevelFound : trace.moves > 4;
     });
     QVERIFY(seed != 0);
-    ReplayNote note{QStringLiteral("seed %1").arg(seed)};
+    desktop::ReplayNote note{QStringLiteral("seed %1").arg(seed)};
 
     TFormGame byMouse(std::make_unique<game::SeededRandom>(seed));
     TFormGame byKey(std::make_unique<game::SeededRandom>(seed));
@@ -345,7 +335,7 @@ void TestKeyboard::wholeGameByKeyboard()
         return trace.playerSurvived && (playerRole != game::Commissar || trace.krevelFound);
     });
     QVERIFY2(seed != 0, "no seed gives the wanted game");
-    ReplayNote note{QStringLiteral("seed %1").arg(seed)};
+    desktop::ReplayNote note{QStringLiteral("seed %1").arg(seed)};
 
     TFormGame form(std::make_unique<game::SeededRandom>(seed));
     activate(form);

@@ -3,6 +3,7 @@
 #include "buttons.h"
 #include "form_game.h"
 #include "random.h"
+#include "seeds.h"
 #include "text_box.h"
 #include "window_moves.h"
 
@@ -137,7 +138,7 @@ void TestPainting::screenMatchesFreshDrawing()
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     settle();
-    game::SeededRandom choose(seed ^ 0x9E3779B9U);
+    game::SeededRandom choose(testsupport::chooserSeed(seed));
     step(form, choose);
     if (QTest::currentTestFailed())
         return;

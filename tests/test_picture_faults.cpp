@@ -54,24 +54,10 @@ QString askedName(Place place, const QString &picture)
     return place == Place::Introduction ? picture.toLower() : picture;
 }
 
-std::uint64_t chooserSeed(std::uint64_t seed)
-{
-    return seed * 0x9E3779B97F4A7C15ULL + 17;
-}
-
 // A view that only notes which pictures are asked for, to find where a game loads what.
-class AskedView final : public game::View {
+class AskedView final : public testsupport::NullView {
 public:
     std::vector<std::string> asked;
-    void insertLogLine(std::string_view) override {}
-    void setPrompt(std::string_view) override {}
-    void setMainCaption(std::string_view) override {}
-    void setMainEnabled(bool) override {}
-    void showMainButton() override {}
-    void createSeat(std::int32_t) override {}
-    void destroySeat(std::int32_t) override {}
-    void setSeatName(std::int32_t, std::string_view) override {}
-    void setSeatVote(std::int32_t, std::string_view) override {}
     void setSeatPicture(std::int32_t, std::string_view file) override { asked.emplace_back(file); }
     bool has(const QString &name) const
     {
@@ -114,7 +100,7 @@ Plan findPlan(Place place, const QString &picture)
     for (std::uint64_t seed = 1; seed < 20000; ++seed) {
         AskedView view;
         game::SeededRandom random(seed);
-        game::SeededRandom chooser(chooserSeed(seed));
+        game::SeededRandom chooser(testsupport::chooserSeed(seed));
         game::Table table(view, random);
         table.init(9);
         if (place == Place::FirstGame) {
@@ -267,7 +253,7 @@ void TestPictureFaults::spoiledPicture()
     form_ = makeForm(plan.seed, errors);
     TFormGame &form = *form_;
     const game::Table &table = form.table();
-    game::SeededRandom chooser(chooserSeed(plan.seed));
+    game::SeededRandom chooser(testsupport::chooserSeed(plan.seed));
 
     // Up to the move that loads the picture, on good files.
     if (place == Place::FirstGame)

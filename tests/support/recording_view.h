@@ -108,8 +108,9 @@ private:
     }
 };
 
-// Discards everything: for runs of many games where only the table's state matters.
-class NullView final : public game::View {
+// Discards everything: for runs of many games where only the table's state matters, and the base
+// of views that note one thing only.
+class NullView : public game::View {
 public:
     void insertLogLine(std::string_view) override {}
     void setPrompt(std::string_view) override {}
