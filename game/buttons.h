@@ -1,6 +1,8 @@
 // Push buttons drawn from kept copies of their faces: the main button and the seats' buttons.
 #pragma once
 
+#include "face_canvas.h"
+
 #include <QFont>
 #include <QHash>
 #include <QPixmap>
@@ -13,7 +15,7 @@
 // thirty times as long to draw a button as it takes to copy one. So each face the style draws
 // (caption, picture, state, size, colours, style) is kept in a cache that the program's buttons share,
 // and copied from then on. A button looks exactly as a plain push button does.
-class CachedButton : public QPushButton {
+class CachedButton : public QPushButton, public FacePainter {
     Q_OBJECT
 
 public:
@@ -50,6 +52,8 @@ public:
     };
 
     CachedButton(const QString &text, QWidget *parent);
+
+    void paintFace(QPainter &painter) override;
 
 protected:
     void paintEvent(QPaintEvent *event) override;

@@ -77,7 +77,7 @@ TFormGame::TFormGame(std::unique_ptr<game::Random> random, QWidget *parent)
     // The controls stand on a canvas that fills the window. Only when the window becomes smaller
     // than the log and the grid does the canvas move into a scroll area (see placeCanvas): most
     // windows never need one, and it is a fifth of the cost of a new window.
-    canvas_ = new QWidget(this);
+    canvas_ = new FaceCanvas(this);
     canvas_->setAutoFillBackground(true);
     canvas_->setBackgroundRole(QPalette::Window);
     canvas_->installEventFilter(this);
@@ -317,6 +317,9 @@ void TFormGame::createSeat(std::int32_t seat)
     SeatButtons[at] = button;
     NameBoxes[at] = name;
     VoteBoxes[at] = vote;
+    canvas_->adopt(button, *button);
+    canvas_->adopt(name, *name);
+    canvas_->adopt(vote, *vote);
     button->show();
     name->show();
     vote->show();

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "buttons.h"
+#include "face_canvas.h"
 #include "game_log.h"
 #include "random.h"
 #include "table.h"
@@ -38,7 +39,7 @@ public:
     game::Table &table() { return table_; }
     const game::Table &table() const { return table_; }
     // The area that holds every control; it scrolls when the window is smaller than the table.
-    QWidget *canvas() const { return canvas_; }
+    FaceCanvas *canvas() const { return canvas_; }
 
     // Shows a picture error; tests replace it to keep the suite free of modal boxes.
     using ErrorBox = std::function<void(QWidget *parent, const QString &title, const QString &message)>;
@@ -86,7 +87,7 @@ private:
     std::unique_ptr<game::Random> random_;
     game::Table table_;
     QScrollArea *scroller_ = nullptr; // made the first time the window is smaller than the table
-    QWidget *canvas_ = nullptr;
+    FaceCanvas *canvas_ = nullptr;
     QWidget *sheet_ = nullptr; // never seen: its hiding marks the whole canvas for repainting
     ErrorBox errorBox_;
     bool shown_ = false;

@@ -1,6 +1,7 @@
 // Drawing and scrolling the game log.
 #include "game_log.h"
 
+#include "accessible_factory.h"
 #include "app_wide.h"
 #include "kept_picture.h"
 
@@ -176,11 +177,7 @@ QAccessibleInterface *gameLogAccessible(const QString &className, QObject *objec
 
 GameLog::GameLog(QWidget *parent) : QAbstractScrollArea(parent)
 {
-    static const bool accessibleInstalled = [] {
-        QAccessible::installFactory(gameLogAccessible);
-        return true;
-    }();
-    Q_UNUSED(accessibleInstalled);
+    installAccessibleFactory<gameLogAccessible>();
     setVerticalScrollBar(new LogScrollBar(Qt::Vertical, this));
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff); // long lines are cut off at the edge
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);

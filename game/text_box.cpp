@@ -1,6 +1,8 @@
 // Drawing the seat boxes, and what a screen reader learns of them.
 #include "text_box.h"
 
+#include "accessible_factory.h"
+
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QPainter>
@@ -40,11 +42,7 @@ QAccessibleInterface *textBoxAccessible(const QString &className, QObject *objec
 
 TextBox::TextBox(QWidget *parent, QPalette::ColorRole background) : QWidget(parent)
 {
-    static const bool accessibleInstalled = [] {
-        QAccessible::installFactory(textBoxAccessible);
-        return true;
-    }();
-    Q_UNUSED(accessibleInstalled);
+    installAccessibleFactory<textBoxAccessible>();
     setFocusPolicy(Qt::StrongFocus);
     // A role the box already has from its parent is not set again: setting one sends the box a
     // palette change, and eighteen boxes are made at every new game.
@@ -68,9 +66,14 @@ void TextBox::setText(const QString &text)
 
 void TextBox::paintEvent(QPaintEvent * /*event*/)
 {
+    QPainter painter(this);
+    paintFace(painter);
+}
+
+void TextBox::paintFace(QPainter &painter)
+{
     // One cached picture of the whole box, edge and text: the style's frame and a laid-out text
     // cost far more.
-    QPainter painter(this);
     const QPalette &colours = palette();
     // Keyboard players need to see where Tab has taken them: the focused box shows its text
     // highlighted, as an edit box shows a selection.
@@ -88,7 +91,10 @@ void TextBox::paintEvent(QPaintEvent * /*event*/)
                  colours.color(QPalette::Midlight)};
     if (focused) {
         // Rare, and a different look: drawn directly, so that the shared cache keeps its own.
+        painter.save();
+        painter.setClipRect(rect(), Qt::IntersectClip);
         TextCache::paint(painter, text_, look);
+        painter.restore();
         return;
     }
     painter.drawPixmap(0, 0, TextCache::shared().get(text_, look));

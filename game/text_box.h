@@ -1,6 +1,7 @@
 // A read-only, single-line text box: the seats' name and vote boxes, and the prompt line.
 #pragma once
 
+#include "face_canvas.h"
 #include "text_cache.h"
 
 #include <QPalette>
@@ -12,7 +13,7 @@
 // beyond showing a line of text is unused here, so the box draws itself: a sunken edge, the
 // colour of its background role, and the text, cut off at the right edge like an edit box's.
 // The finished boxes are kept in the program's cache of texts.
-class TextBox : public QWidget {
+class TextBox : public QWidget, public FacePainter {
     Q_OBJECT
 
 public:
@@ -23,6 +24,7 @@ public:
     void setText(const QString &text);
     // Always true: the player only reads these boxes.
     bool isReadOnly() const { return true; }
+    void paintFace(QPainter &painter) override;
 
 protected:
     void paintEvent(QPaintEvent *event) override;

@@ -1,6 +1,7 @@
 // What reaches the screen: the window's backing store matches a fresh rendering of the window
 // after play, and the controls drawn from kept pictures look as the style draws them.
 #include "buttons.h"
+#include "face_canvas.h"
 #include "form_game.h"
 #include "random.h"
 #include "seeds.h"
@@ -15,6 +16,8 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <QWindow>
 
@@ -70,10 +73,12 @@ void playToEnd(TFormGame &form, game::Random &choose, bool paintEachMove = false
 }
 
 using Step = std::function<void(TFormGame &, game::Random &)>;
+using CanvasStep = std::function<void(QWidget &window, FaceCanvas &canvas, TextBox &box)>;
 
 } // namespace
 
 Q_DECLARE_METATYPE(Step)
+Q_DECLARE_METATYPE(CanvasStep)
 
 class TestPainting : public QObject {
     Q_OBJECT
@@ -82,6 +87,9 @@ private slots:
     void initTestCase();
     void screenMatchesFreshDrawing_data();
     void screenMatchesFreshDrawing();
+    void newControlsLookAsThemselves();
+    void canvasGivesControlsBack_data();
+    void canvasGivesControlsBack();
     void buttonsLookAsTheStyleDrawsThem();
     void boxesFollowEveryChange();
 };
@@ -120,11 +128,45 @@ void TestPainting::screenMatchesFreshDrawing_data()
         form.resize(TFormGame::ClientSize);
     };
 
+    const Step newGameSmall = [](TFormGame &form, game::Random &choose) {
+        // The main button and the prompt then stand over the last row of seats.
+        playToEnd(form, choose);
+        form.resize(300, 200);
+        settle();
+        form.BtnOK->click();
+        auto *scroller = form.findChild<QScrollArea *>();
+        QVERIFY(scroller != nullptr);
+        scroller->horizontalScrollBar()->setValue(scroller->horizontalScrollBar()->maximum());
+        scroller->verticalScrollBar()->setValue(scroller->verticalScrollBar()->maximum());
+    };
+    const Step pressedAfterNewGame = [](TFormGame &form, game::Random &choose) {
+        // The new controls were drawn for the window at first; from then on each shows its own changes.
+        playToEnd(form, choose);
+        form.BtnOK->click();
+        settle();
+        QTest::mouseMove(form.SeatButtons[4]);
+        settle();
+        QTest::mousePress(form.SeatButtons[4], Qt::LeftButton);
+        settle();
+        QVERIFY(form.SeatButtons[4]->isDown());
+    };
+    const Step newGameWhileHidden = [](TFormGame &form, game::Random &choose) {
+        playToEnd(form, choose);
+        form.hide();
+        settle();
+        form.BtnOK->click();
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+    };
+
     QTest::newRow("first show") << quint64{11} << nothing;
     QTest::newRow("after a game") << quint64{12} << oneGame;
     QTest::newRow("after a new game") << quint64{13} << newGame;
     QTest::newRow("painted after each move") << quint64{14} << movesPainted;
     QTest::newRow("after scrolling") << quint64{15} << scrolled;
+    QTest::newRow("a new game in a small window") << quint64{16} << newGameSmall;
+    QTest::newRow("a seat pressed after a new game") << quint64{17} << pressedAfterNewGame;
+    QTest::newRow("a new game while hidden") << quint64{18} << newGameWhileHidden;
 }
 
 // Whatever was marked for repainting, or not, the screen must show what a full repaint draws.
@@ -147,6 +189,90 @@ void TestPainting::screenMatchesFreshDrawing()
     const QImage shown = form.screen()->grabWindow(form.winId()).toImage();
     QVERIFY2(!shown.isNull(), "the platform cannot grab the window");
     const QString difference = firstDifference(shown, form.grab().toImage());
+    QVERIFY2(difference.isEmpty(), qPrintable(difference));
+}
+
+// The window draws a new grid's controls itself, at their first paint: each must look just as it
+// draws itself, and paint itself again once shown.
+void TestPainting::newControlsLookAsThemselves()
+{
+    TFormGame form(std::make_unique<game::SeededRandom>(21));
+    form.setErrorBox([](QWidget *, const QString &, const QString &message) { QFAIL(qPrintable(message)); });
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    settle();
+    game::SeededRandom choose(testsupport::chooserSeed(21));
+    playToEnd(form, choose);
+    form.BtnOK->click();
+    QCOMPARE(form.canvas()->adoptedCount(), 27);
+    settle();
+    QCOMPARE(form.canvas()->adoptedCount(), 0);
+
+    const QImage shown = form.screen()->grabWindow(form.winId()).toImage();
+    QVERIFY2(!shown.isNull(), "the platform cannot grab the window");
+    for (std::size_t i = 0; i < form.SeatButtons.size(); ++i) {
+        for (QWidget *control : {static_cast<QWidget *>(form.SeatButtons[i]), static_cast<QWidget *>(form.NameBoxes[i]),
+                                 static_cast<QWidget *>(form.VoteBoxes[i])}) {
+            QVERIFY(control->updatesEnabled());
+            const QRect place(control->mapTo(&form, QPoint(0, 0)), control->size());
+            const QString difference = firstDifference(shown.copy(place), control->grab().toImage());
+            QVERIFY2(difference.isEmpty(),
+                     qPrintable(QStringLiteral("seat %1, %2: %3")
+                                    .arg(i)
+                                    .arg(QLatin1String(control->metaObject()->className()), difference)));
+        }
+    }
+}
+
+void TestPainting::canvasGivesControlsBack_data()
+{
+    QTest::addColumn<CanvasStep>("step");
+    QTest::newRow("shown by a paint") << CanvasStep([](QWidget &, FaceCanvas &, TextBox &) {});
+    QTest::newRow("changed before its first paint")
+        << CanvasStep([](QWidget &, FaceCanvas &, TextBox &box) { box.setText(QStringLiteral("7 comp")); });
+    QTest::newRow("hidden through a paint, then shown") << CanvasStep([](QWidget &, FaceCanvas &, TextBox &box) {
+        box.hide();
+        settle();
+        box.show();
+    });
+    QTest::newRow("moved to another parent") << CanvasStep([](QWidget &window, FaceCanvas &, TextBox &box) {
+        box.setParent(&window);
+        box.move(10, 150);
+        box.show();
+    });
+    QTest::newRow("under another control") << CanvasStep([](QWidget &, FaceCanvas &canvas, TextBox &) {
+        auto *cover = new QPushButton(QStringLiteral("Over"), &canvas);
+        cover->setGeometry(30, 15, 60, 20);
+        cover->show();
+    });
+}
+
+// Whatever befalls an adopted control, it ends up painting itself, and the screen shows it.
+void TestPainting::canvasGivesControlsBack()
+{
+    QFETCH(CanvasStep, step);
+    QWidget window;
+    window.resize(200, 200);
+    auto *canvas = new FaceCanvas(&window);
+    canvas->setGeometry(0, 0, 200, 120);
+    canvas->setAutoFillBackground(true);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    settle();
+
+    auto *box = new TextBox(canvas, QPalette::Base);
+    box->setGeometry(20, 20, 80, 21);
+    box->setText(QStringLiteral("you"));
+    canvas->adopt(box, *box);
+    box->show();
+    step(window, *canvas, *box);
+    settle();
+    QCOMPARE(canvas->adoptedCount(), 0);
+    QVERIFY(box->updatesEnabled());
+    box->setText(QStringLiteral("5 comp")); // shown by the box's own paint
+    settle();
+    const QImage shown = window.screen()->grabWindow(window.winId()).toImage();
+    const QString difference = firstDifference(shown, window.grab().toImage());
     QVERIFY2(difference.isEmpty(), qPrintable(difference));
 }
 
