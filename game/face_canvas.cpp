@@ -68,6 +68,7 @@ FaceCanvas::FaceCanvas(QWidget *parent) : QWidget(parent)
 
 void FaceCanvas::adopt(QWidget *control, FacePainter &face)
 {
+    Q_ASSERT(control->parentWidget() == this && !control->isVisible());
     control->setUpdatesEnabled(false);
     adopted_.push_back({control, &face});
     if (!settlePosted_) {
