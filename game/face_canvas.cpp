@@ -25,6 +25,7 @@ class PaintEnd : public QWidget {
 public:
     PaintEnd(QWidget *canvas, std::function<void()> ended) : QWidget(canvas), ended_(std::move(ended))
     {
+        setObjectName(QStringLiteral("FaceCanvasPaintEnd"));
         setAttribute(Qt::WA_TransparentForMouseEvents);
         setAttribute(Qt::WA_NoSystemBackground);
     }

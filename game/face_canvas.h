@@ -20,17 +20,20 @@ protected:
 };
 
 // Every new game puts 27 new controls on the canvas, and Qt paints a child through a painter and
-// a paint event of its own, which cost four times what the control draws: most of the price of a
-// new grid. So a control the canvas adopts is drawn by the canvas, in its own paint, until a paint
-// has shown it; from then on it paints itself as any widget does.
+// a paint event of its own, which cost about four times what the control draws: most of the price
+// of a new grid. So a control the canvas adopts is drawn by the canvas, in its own paint, until a
+// paint has shown it; from then on it paints itself as any widget does.
 //
 // While the canvas draws it, the control's updates are off, which is what makes Qt skip it when
 // it paints the canvas's children. That is sound because nothing of it is on the screen yet, its
-// place is marked for repainting when it is adopted, and the canvas draws it as it is at that
+// place is marked for repainting before the next paint, and the canvas draws it as it is at that
 // paint. A child that covers the whole canvas and stands above every adopted control is painted
 // last of all, so its paint ends each paint that has drawn them: there the canvas hands each
-// control it has shown back to Qt, before anything can change it.
+// control it has shown back to Qt, before anything can change it. One that meets another child,
+// whose stacking the canvas would not keep, is handed back at once and Qt paints it in its place.
 class FaceCanvas : public QWidget {
+    Q_OBJECT
+
 public:
     explicit FaceCanvas(QWidget *parent);
 
