@@ -4,7 +4,6 @@
 #include "text_cache.h"
 
 #include <QAbstractScrollArea>
-#include <QPixmap>
 #include <QString>
 
 #include <cstddef>

@@ -10,9 +10,8 @@
 
 #include <cerrno>
 #include <cstdint>
-#include <ctime>
-
 #include <cstring>
+#include <ctime>
 
 namespace game {
 

@@ -46,6 +46,14 @@ QString told(QWidget *button)
     return parts.join(QLatin1Char('|'));
 }
 
+// A game in which seats die while the player can still act, and a commissar finds a krevel.
+std::uint64_t seedWithDeaths(std::uint8_t playerRole)
+{
+    return desktop::findSeed(playerRole, [playerRole](const desktop::GameTrace &trace) {
+        return trace.deadWhileOpen && (playerRole != game::Commissar || trace.krevelFound);
+    });
+}
+
 QString seatName(std::int32_t i)
 {
     return i == 0 ? QStringLiteral("you") : QStringLiteral("%1 comp").arg(i);
@@ -157,9 +165,7 @@ void TestAccessibility::followsAGame()
 {
     QFETCH(int, role);
     const auto playerRole = static_cast<std::uint8_t>(role);
-    const std::uint64_t seed = desktop::findSeed(playerRole, [playerRole](const desktop::GameTrace &trace) {
-        return trace.deadWhileOpen && (playerRole != game::Commissar || trace.krevelFound);
-    });
+    const std::uint64_t seed = seedWithDeaths(playerRole);
     QVERIFY2(seed != 0, "no seed gives the wanted game");
     desktop::ReplayNote note{QStringLiteral("seed %1").arg(seed)};
 
@@ -257,9 +263,7 @@ void TestAccessibility::descriptionStaysWithAFailedLoad()
     QFETCH(QString, missing);
     QFETCH(int, role);
     const auto playerRole = static_cast<std::uint8_t>(role);
-    const std::uint64_t seed = desktop::findSeed(playerRole, [playerRole](const desktop::GameTrace &trace) {
-        return trace.deadWhileOpen && (playerRole != game::Commissar || trace.krevelFound);
-    });
+    const std::uint64_t seed = seedWithDeaths(playerRole);
     QVERIFY2(seed != 0, "no seed gives the wanted game");
     desktop::ReplayNote note{QStringLiteral("seed %1").arg(seed)};
 

@@ -1,8 +1,8 @@
 // Damaged BMP files decode to a picture of sane size or raise the picture error, and never crash.
+#include "bmp_bytes.h"
 #include "pictures.h"
 #include "random.h"
 
-#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -69,15 +69,6 @@ QByteArray assemble(int infoSize, int width, int height, int bits, int compressi
     return file + info + extra + pixels;
 }
 
-QByteArray savedByQt(const QImage &image)
-{
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "BMP");
-    return bytes;
-}
-
 QByteArray palette(int entries, int channels)
 {
     QByteArray bytes;
@@ -115,7 +106,7 @@ std::vector<Base> bases()
     mono.fill(0);
     for (int y = 0; y < mono.height(); ++y)
         mono.setPixel(y % mono.width(), y, 1);
-    all.push_back({"1-bit by Qt", savedByQt(mono)});
+    all.push_back({"1-bit by Qt", testsupport::bmpBytes(mono)});
 
     QImage indexed(19, 17, QImage::Format_Indexed8);
     indexed.setColorCount(16);
@@ -125,11 +116,11 @@ std::vector<Base> bases()
         for (int x = 0; x < indexed.width(); ++x)
             indexed.setPixel(x, y, static_cast<uint>((x + y) % 16));
     }
-    all.push_back({"8-bit by Qt", savedByQt(indexed)});
+    all.push_back({"8-bit by Qt", testsupport::bmpBytes(indexed)});
 
     QImage rgb(33, 9, QImage::Format_RGB32);
     rgb.fill(qRgb(10, 200, 30));
-    all.push_back({"24-bit by Qt", savedByQt(rgb)});
+    all.push_back({"24-bit by Qt", testsupport::bmpBytes(rgb)});
 
     QByteArray rle8;
     for (int y = 0; y < 8; ++y)

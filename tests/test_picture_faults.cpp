@@ -1,11 +1,11 @@
 // Every seat picture spoiled in every way at every place it is loaded, and how the game then goes on.
+#include "bmp_bytes.h"
 #include "pictures.h"
 #include "recording_view.h"
 #include "robust_support.h"
 #include "seeds.h"
 
 #include <QApplication>
-#include <QBuffer>
 #include <QIcon>
 #include <QPixmap>
 #include <QTest>
@@ -155,15 +155,6 @@ QImage solid(QColor colour)
     QImage image(64, 64, QImage::Format_RGB32);
     image.fill(colour);
     return image;
-}
-
-QByteArray bmpOf(const QImage &image)
-{
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "BMP");
-    return bytes;
 }
 
 QRgb iconColour(const QPushButton *button)
@@ -440,7 +431,7 @@ void TestPictureFaults::exactCaseWins()
         }
         QFile out(QDir(dir.path()).filePath(name));
         QVERIFY(out.open(QIODevice::WriteOnly));
-        out.write(bmpOf(solid(QColor(colour))));
+        out.write(testsupport::bmpBytes(solid(QColor(colour))));
     }
     QVERIFY(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).size() == files.size());
     QDir::setCurrent(dir.path());
@@ -462,11 +453,11 @@ void TestPictureFaults::seatsShowTheExactCase()
 {
     robust::PictureFolder folder;
     QVERIFY(folder.isValid());
-    folder.write(QStringLiteral("peace.bmp"), bmpOf(solid(Qt::red)));
-    folder.write(QStringLiteral("PEACE.BMP"), bmpOf(solid(Qt::green)));
-    folder.write(QStringLiteral("Peace.bmp"), bmpOf(solid(Qt::blue)));
-    folder.write(QStringLiteral("Krevel.bmp"), bmpOf(solid(Qt::yellow)));
-    folder.write(QStringLiteral("krevel.bmp"), bmpOf(solid(Qt::cyan)));
+    folder.write(QStringLiteral("peace.bmp"), testsupport::bmpBytes(solid(Qt::red)));
+    folder.write(QStringLiteral("PEACE.BMP"), testsupport::bmpBytes(solid(Qt::green)));
+    folder.write(QStringLiteral("Peace.bmp"), testsupport::bmpBytes(solid(Qt::blue)));
+    folder.write(QStringLiteral("Krevel.bmp"), testsupport::bmpBytes(solid(Qt::yellow)));
+    folder.write(QStringLiteral("krevel.bmp"), testsupport::bmpBytes(solid(Qt::cyan)));
 
     robust::ErrorRecorder errors;
     form_ = makeForm(testsupport::seedDealing(game::Honest), errors);

@@ -1,7 +1,7 @@
 // Finding a seat picture by name without regard to case, its errors, and reloading a rewritten file.
+#include "bmp_bytes.h"
 #include "pictures.h"
 
-#include <QBuffer>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -19,11 +19,7 @@ QByteArray bmpOf(QRgb colour)
 {
     QImage image(4, 4, QImage::Format_RGB32);
     image.fill(colour);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "BMP");
-    return bytes;
+    return testsupport::bmpBytes(image);
 }
 
 bool writeFile(const QString &path, const QByteArray &bytes)
