@@ -6,8 +6,8 @@
 
 namespace game::text {
 
-inline constexpr std::string_view Caption = "Krevel ver1.00EN - a game by the Krevel team, "
-                                            "after the party game of hidden roles by Dmitry Davidoff";
+inline constexpr std::string_view Caption
+    = "Krevel ver1.00EN - a game by the Krevel team, after the traditional party game of hidden roles";
 inline constexpr std::string_view ApplicationTitle = "Krevel";
 inline constexpr std::string_view MainButtonAtCreation = "BtnOK";
 
