@@ -1,12 +1,10 @@
 // Krevel: the application, its title, the main window and the message loop.
-#include "event_loop.h"
 #include "game.h"
 
 #include <QApplication>
 
 int main(int argc, char *argv[])
 {
-    preferQtEventLoop();
     QApplication application(argc, argv);
     // The title of the error boxes and of the task bar entry. Not the display name: Qt would
     // append that to the window's caption.

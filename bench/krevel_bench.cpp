@@ -10,7 +10,6 @@
 // Options: --verbose writes what lies behind each figure to stderr; --only core|window|long|show
 // measures one part alone (for a profiler).
 #include "autoplayer.h"
-#include "event_loop.h"
 #include "form_game.h"
 #include "random.h"
 #include "recording_view.h"
@@ -442,7 +441,6 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_FONTDIR") && QDir(QStringLiteral("/usr/share/fonts/truetype")).exists())
         qputenv("QT_QPA_FONTDIR", "/usr/share/fonts/truetype");
     qInstallMessageHandler(quietMessages);
-    preferQtEventLoop(); // as the program does
     QApplication application(argc, argv);
     QTemporaryDir folder;
     enterPictureFolder(folder);

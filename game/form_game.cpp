@@ -1,20 +1,17 @@
 // The main window's layout, anchoring, scrolling and error box, and its side of the view.
 #include "form_game.h"
 
-#include "app_wide.h"
 #include "pictures.h"
 #include "texts.h"
 
-#include <QApplication>
 #include <QEvent>
 #include <QIcon>
 #include <QMessageBox>
 #include <QPixmap>
-#include <QPointer>
 #include <QScreen>
 #include <QScrollArea>
 #include <QTimer>
-#include <QWindow>
+#include <QVBoxLayout>
 
 #include <algorithm>
 
@@ -63,6 +60,23 @@ constexpr QSize PictureBox{32, 32};
 
 } // namespace
 
+QRect TFormGame::seatButtonGeometry(int seat)
+{
+    return {LogWidth + 40 + SeatPitch * (seat % SeatColumns), 20 + SeatPitch * (seat / SeatColumns), 40, 40};
+}
+
+QRect TFormGame::nameBoxGeometry(int seat)
+{
+    return {LogWidth + 20 + SeatPitch * (seat % SeatColumns), 65 + SeatPitch * (seat / SeatColumns), BoxWidth,
+            BoxHeight};
+}
+
+QRect TFormGame::voteBoxGeometry(int seat)
+{
+    return {LogWidth + 20 + SeatPitch * (seat % SeatColumns), 90 + SeatPitch * (seat / SeatColumns), BoxWidth,
+            BoxHeight};
+}
+
 TFormGame::TFormGame(std::unique_ptr<game::Random> random, QWidget *parent)
     : QWidget(parent), random_(std::move(random)), table_(*this, *random_)
 {
@@ -74,33 +88,41 @@ TFormGame::TFormGame(std::unique_ptr<game::Random> random, QWidget *parent)
     face.setColor(QPalette::Window, face.color(QPalette::Button));
     setPalette(face);
 
-    // The controls stand on a canvas that fills the window. Only when the window becomes smaller
-    // than the log and the grid does the canvas move into a scroll area (see placeCanvas): most
-    // windows never need one, and it is a fifth of the cost of a new window.
-    canvas_ = new FaceCanvas(this);
-    canvas_->setAutoFillBackground(true);
-    canvas_->setBackgroundRole(QPalette::Window);
-    canvas_->installEventFilter(this);
+    // The client area scrolls once the window is smaller than the log and the seat grid; the
+    // anchored controls follow the visible area's edges, so they do not count toward it.
+    scroller_ = new QScrollArea(this);
+    scroller_->setFrameShape(QFrame::NoFrame);
+    scroller_->setWidgetResizable(true);
+    scroller_->setFocusPolicy(Qt::NoFocus); // the controls, not the area, take the focus
+    client_ = new QWidget;
+    client_->setObjectName(QStringLiteral("ClientArea"));
+    client_->setMinimumSize(LogWidth, 1); // each seat widens it as it is made
+    scroller_->setWidget(client_);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(scroller_);
+    // The client height is the viewport's: it shrinks when a scroll bar appears, which may not
+    // resize the client area (already at its minimum), so both are watched.
+    scroller_->viewport()->installEventFilter(this);
+    client_->installEventFilter(this);
 
-    ListGame = new GameLog(canvas_);
+    ListGame = new GameLog(client_);
     ListGame->setObjectName(QStringLiteral("ListGame"));
     ListGame->setFont(pixelFont(QStringLiteral("Arial"), 13));
     ListGame->setGeometry(0, 0, LogWidth, 33);
     ListGame->setAccessibleName(toQString(game::text::AccessibleLog));
 
-    BtnOK = new CachedButton(toQString(game::text::MainButtonAtCreation), canvas_);
+    BtnOK = new QPushButton(toQString(game::text::MainButtonAtCreation), client_);
     BtnOK->setObjectName(QStringLiteral("BtnOK"));
     BtnOK->setGeometry(351, 391, MainSize.width(), MainSize.height());
     connect(BtnOK, &QPushButton::clicked, this, &TFormGame::BtnOKClick);
 
-    EditHelp = new TextBox(canvas_, QPalette::Base);
+    EditHelp = new QLineEdit(client_);
     EditHelp->setObjectName(QStringLiteral("EditHelp"));
+    EditHelp->setReadOnly(true);
     EditHelp->setFont(pixelFont(QStringLiteral("Arial"), 19));
     EditHelp->setGeometry(PromptLeft, 352, 289, PromptHeight);
     EditHelp->setAccessibleName(toQString(game::text::AccessiblePrompt));
-
-    sheet_ = new QWidget(canvas_);
-    sheet_->hide();
 
     setTabOrder(ListGame, BtnOK);
     setTabOrder(BtnOK, EditHelp);
@@ -108,10 +130,6 @@ TFormGame::TFormGame(std::unique_ptr<game::Random> random, QWidget *parent)
     errorBox_ = [](QWidget *owner, const QString &title, const QString &message) {
         QMessageBox::critical(owner, title, message);
     };
-    // The scroll range covers the log's width and the seat grid (each seat widens it as it is
-    // made); the anchored controls follow the edges, so they do not count toward it.
-    canvas_->setMinimumSize(LogWidth, 1);
-    placeCanvas();
     FormCreate();
 }
 
@@ -139,9 +157,9 @@ void TFormGame::FormDestroy()
 void TFormGame::FormResize()
 {
     if (ListGame == nullptr)
-        return; // the canvas is resized while the window is still being built
-    const int clientHeight = scroller_ != nullptr ? scroller_->viewport()->height() : height();
-    const QSize area = canvas_->size();
+        return; // resized while the window is still being built
+    const int clientHeight = scroller_->viewport()->height();
+    const QSize area = client_->size();
     ListGame->setGeometry(0, 0, LogWidth, std::max(0, clientHeight - 1));
     BtnOK->move(area.width() - MainRightGap - MainSize.width(), area.height() - MainBottomGap - MainSize.height());
     EditHelp->setGeometry(PromptLeft, area.height() - PromptBottomGap - PromptHeight,
@@ -150,54 +168,9 @@ void TFormGame::FormResize()
 
 bool TFormGame::eventFilter(QObject *watched, QEvent *event)
 {
-    const bool client = watched == canvas_ || (scroller_ != nullptr && watched == scroller_->viewport());
-    if (client && event->type() == QEvent::Resize)
+    if ((watched == client_ || watched == scroller_->viewport()) && event->type() == QEvent::Resize)
         FormResize();
     return QWidget::eventFilter(watched, event);
-}
-
-void TFormGame::resizeEvent(QResizeEvent *event)
-{
-    QWidget::resizeEvent(event);
-    placeCanvas();
-}
-
-void TFormGame::placeCanvas()
-{
-    if (canvas_ == nullptr)
-        return; // resized while being built
-    if (scroller_ == nullptr) {
-        const QSize least = canvas_->minimumSize();
-        if (width() >= least.width() && height() >= least.height()) {
-            canvas_->setGeometry(rect());
-            return;
-        }
-        makeScroller();
-    }
-    scroller_->setGeometry(rect());
-}
-
-void TFormGame::makeScroller()
-{
-    // Moving the canvas takes the keyboard focus from the control that has it; it is given back.
-    QPointer<QWidget> focused = QApplication::focusWidget();
-    if (!canvas_->isAncestorOf(focused))
-        focused = nullptr;
-    scroller_ = new QScrollArea(this);
-    scroller_->setFrameShape(QFrame::NoFrame);
-    scroller_->setWidgetResizable(true);
-    scroller_->setFocusPolicy(Qt::NoFocus);
-    // The touch pan gesture a scroll area grabs would be offered every event of every seat
-    // control (see GameLog); the window scrolls by its bars and the wheel.
-    scroller_->viewport()->ungrabGesture(Qt::PanGesture);
-    // The client height is the viewport's: it shrinks when a scroll bar appears, which may not
-    // resize the canvas (already at its minimum), so both are watched.
-    scroller_->viewport()->installEventFilter(this);
-    scroller_->setWidget(canvas_);
-    scroller_->setGeometry(rect());
-    scroller_->show();
-    if (focused)
-        focused->setFocus();
 }
 
 void TFormGame::showEvent(QShowEvent *event)
@@ -248,17 +221,10 @@ void TFormGame::BtnOKClick()
 
 void TFormGame::buttononclick(QObject *sender)
 {
-    // A seat button knows its seat; any other sender is asked for its "tag" by name, which
-    // searches the long list of a widget's properties.
-    int seat = 0;
-    if (const auto *button = qobject_cast<const SeatButton *>(sender)) {
-        seat = button->tag();
-    } else {
-        const QVariant tag = sender != nullptr ? sender->property("tag") : QVariant();
-        if (!tag.isValid())
-            return;
-        seat = tag.toInt();
-    }
+    const QVariant tag = sender != nullptr ? sender->property("tag") : QVariant();
+    if (!tag.isValid())
+        return;
+    const int seat = tag.toInt();
     handle([this, seat] { table_.buttononclick(seat); });
 }
 
@@ -295,37 +261,35 @@ void TFormGame::createSeat(std::int32_t seat)
         NameBoxes.resize(at + 1, nullptr);
         VoteBoxes.resize(at + 1, nullptr);
     }
-    const int left = ListGame->width() + SeatPitch * (seat % SeatColumns);
-    const int top = SeatPitch * (seat / SeatColumns);
-
-    auto *button = new SeatButton(canvas_);
-    button->setGeometry(left + 40, top + 20, 40, 40);
-    button->setTag(seat);
+    auto *button = new QPushButton(client_);
+    button->setGeometry(seatButtonGeometry(seat));
+    button->setProperty("tag", seat);
     button->setIconSize(PictureBox);
     connect(button, &QPushButton::clicked, this, [this, button] { buttononclick(button); });
 
-    auto *name = new SeatBox(canvas_, QPalette::Window); // the window's own colour
-    name->setGeometry(left + 20, top + 65, BoxWidth, BoxHeight);
-    name->setTag(seat);
+    auto *name = new QLineEdit(client_);
+    name->setReadOnly(true);
+    name->setGeometry(nameBoxGeometry(seat));
+    name->setProperty("tag", seat);
+    QPalette windowColour = name->palette(); // the window's own colour behind the name
+    windowColour.setBrush(QPalette::Base, windowColour.brush(QPalette::Window));
+    name->setPalette(windowColour);
 
-    auto *vote = new SeatBox(canvas_, QPalette::Base);
-    vote->setGeometry(left + 20, top + 90, BoxWidth, BoxHeight);
-    vote->setTag(seat);
+    auto *vote = new QLineEdit(client_);
+    vote->setReadOnly(true);
+    vote->setGeometry(voteBoxGeometry(seat));
+    vote->setProperty("tag", seat);
 
     // New widgets join the end of the tab chain, which is already the order wanted: the fixed
     // controls, then seat by seat its button, name box and vote box.
     SeatButtons[at] = button;
     NameBoxes[at] = name;
     VoteBoxes[at] = vote;
-    canvas_->adopt(button, *button);
-    canvas_->adopt(name, *name);
-    canvas_->adopt(vote, *vote);
     button->show();
     name->show();
     vote->show();
     const QRect grid = button->geometry() | name->geometry() | vote->geometry();
-    canvas_->setMinimumSize(canvas_->minimumSize().expandedTo(QSize(grid.right() + 1, grid.bottom() + 1)));
-    placeCanvas(); // a grid larger than the window needs the scroll bars
+    client_->setMinimumSize(client_->minimumSize().expandedTo(QSize(grid.right() + 1, grid.bottom() + 1)));
 }
 
 void TFormGame::destroySeat(std::int32_t seat)
@@ -333,18 +297,7 @@ void TFormGame::destroySeat(std::int32_t seat)
     const auto at = static_cast<std::size_t>(seat);
     if (at >= SeatButtons.size())
         return;
-    if (seat == 0 && canvas_->isVisible() && windowHandle() != nullptr && windowHandle()->isExposed()) {
-        // A new grid is about to replace every seat control at once. Marked dirty one by one,
-        // each control that goes or comes costs the repaint manager work in proportion to its
-        // siblings; the whole canvas marked first is one rectangle that holds them all. A window
-        // not yet on the screen will be painted whole anyway.
-        sheet_->setGeometry(canvas_->rect());
-        sheet_->show();
-        sheet_->hide();
-    }
-    // Deleting a child takes it out of the window first (button first, as it was made). Calling
-    // setParent(nullptr) before would turn each into a top-level window on its way out: dear, at
-    // 27 controls a game.
+    // Deleting a child takes it out of the window first, button first as it was made.
     delete SeatButtons[at];
     delete NameBoxes[at];
     delete VoteBoxes[at];
@@ -371,17 +324,7 @@ void TFormGame::setSeatVote(std::int32_t seat, std::string_view text)
 void TFormGame::setSeatPicture(std::int32_t seat, std::string_view file)
 {
     const QImage picture = game::loadPicture(toQString(file));
-    // The loader hands out the same image while its file is unchanged, so its key finds the icon
-    // made from it before, without converting the pixels again. The icons are the program's, so
-    // that a new window's buttons find the faces drawn for an earlier one.
-    auto &icons = applicationWide<QHash<qint64, QIcon>>();
-    auto icon = icons.constFind(picture.cacheKey());
-    if (icon == icons.constEnd()) {
-        if (icons.size() >= 64)
-            icons.clear(); // pictures that keep changing on disk: start again rather than grow
-        icon = icons.insert(picture.cacheKey(), QIcon(QPixmap::fromImage(picture)));
-    }
-    SeatButton *button = SeatButtons[static_cast<std::size_t>(seat)];
-    button->setIcon(*icon);
+    QPushButton *button = SeatButtons[static_cast<std::size_t>(seat)];
+    button->setIcon(QIcon(QPixmap::fromImage(picture)));
     button->setAccessibleDescription(describePicture(file));
 }

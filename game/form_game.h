@@ -2,15 +2,14 @@
 // the clicks to the table.
 #pragma once
 
-#include "buttons.h"
-#include "face_canvas.h"
 #include "game_log.h"
 #include "random.h"
 #include "table.h"
-#include "text_box.h"
 #include "view.h"
 
+#include <QLineEdit>
 #include <QPushButton>
+#include <QRect>
 #include <QWidget>
 
 #include <functional>
@@ -38,36 +37,39 @@ public:
 
     game::Table &table() { return table_; }
     const game::Table &table() const { return table_; }
-    // The area that holds every control; it scrolls when the window is smaller than the table.
-    FaceCanvas *canvas() const { return canvas_; }
+    // The client area, which holds every control and scrolls when the window is smaller than
+    // the log and the seat grid.
+    QScrollArea *scrollArea() const { return scroller_; }
+    QWidget *clientArea() const { return client_; }
 
     // Shows a picture error; tests replace it to keep the suite free of modal boxes.
     using ErrorBox = std::function<void(QWidget *parent, const QString &title, const QString &message)>;
     void setErrorBox(ErrorBox box) { errorBox_ = std::move(box); }
 
     GameLog *ListGame = nullptr;
-    CachedButton *BtnOK = nullptr;
-    TextBox *EditHelp = nullptr;
-    std::vector<SeatButton *> SeatButtons;
-    std::vector<TextBox *> NameBoxes;
-    std::vector<TextBox *> VoteBoxes;
+    QPushButton *BtnOK = nullptr;
+    QLineEdit *EditHelp = nullptr;
+    std::vector<QPushButton *> SeatButtons;
+    std::vector<QLineEdit *> NameBoxes;
+    std::vector<QLineEdit *> VoteBoxes;
 
 public slots:
     void BtnOKClick();
 
 protected:
     void showEvent(QShowEvent *event) override;
-    void resizeEvent(QResizeEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // Where seat i's controls stand on the client area: rows of three to the right of the log.
+    static QRect seatButtonGeometry(int seat);
+    static QRect nameBoxGeometry(int seat);
+    static QRect voteBoxGeometry(int seat);
+
     void FormCreate();
     void FormShow();
     void FormResize();
     void FormDestroy();
-    // Fits the canvas to the window, or puts it in a scroll area once the window is too small.
-    void placeCanvas();
-    void makeScroller();
 
     // Runs an event handler; a picture that fails to load ends it and is reported.
     template <typename Handler> void handle(Handler &&handler);
@@ -86,9 +88,8 @@ private:
 
     std::unique_ptr<game::Random> random_;
     game::Table table_;
-    QScrollArea *scroller_ = nullptr; // made the first time the window is smaller than the table
-    FaceCanvas *canvas_ = nullptr;
-    QWidget *sheet_ = nullptr; // never seen: its hiding marks the whole canvas for repainting
+    QScrollArea *scroller_ = nullptr;
+    QWidget *client_ = nullptr;
     ErrorBox errorBox_;
     bool shown_ = false;
     bool deferErrors_ = false;

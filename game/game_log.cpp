@@ -1,23 +1,18 @@
-// Drawing and scrolling the game log.
+// Drawing, scrolling and the keyboard of the game log, and what a screen reader learns of it.
 #include "game_log.h"
-
-#include "accessible_factory.h"
-#include "app_wide.h"
-#include "kept_picture.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
-#include <QEvent>
 #include <QHash>
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPaintEvent>
-#include <QPixmap>
 #include <QPointer>
 #include <QScrollBar>
 #include <QStyle>
-#include <QStyleOptionFrame>
-#include <QStyleOptionSlider>
-#include <QWindow>
+#include <QStyleOptionFocusRect>
+#include <QStyleOptionViewItem>
 
 #include <algorithm>
 
@@ -43,8 +38,18 @@ public:
     QAccessible::State state() const override
     {
         QAccessible::State state;
+        if (!log_)
+            return state;
         state.readOnly = true;
-        state.invisible = row() < log_->topRow();
+        state.focusable = true;
+        state.selectable = true;
+        const bool current = row() == log_->currentRow();
+        state.selected = current;
+        state.focused = current && log_->hasFocus();
+        const int top = log_->topRow();
+        const int shown = std::max(1, log_->viewport()->height() / log_->rowHeight());
+        state.invisible = row() < top;
+        state.offscreen = row() < top || row() >= top + shown;
         return state;
     }
     QString text(QAccessible::Text kind) const override
@@ -103,67 +108,18 @@ public:
         const auto *line = dynamic_cast<const GameLogLineAccessible *>(child);
         return line != nullptr && line->parent() == this ? line->row() : -1;
     }
-    QAccessibleInterface *childAt(int /*x*/, int /*y*/) const override { return nullptr; }
+    QAccessibleInterface *childAt(int x, int y) const override
+    {
+        const QPoint at = log()->viewport()->mapFromGlobal(QPoint(x, y));
+        if (!log()->viewport()->rect().contains(at))
+            return nullptr;
+        return child(log()->topRow() + at.y() / log()->rowHeight());
+    }
 
 private:
     const GameLog *log() const { return static_cast<const GameLog *>(widget()); }
 
     mutable QHash<int, QAccessible::Id> lines_;
-};
-
-// The log's scroll bar, which the style draws with tall gradient fills that Qt's raster engine
-// hands to a pool of threads: costly for a bar whose picture seldom changes, since its slider
-// soon shrinks to its least length and stays at the top. The style's picture is kept and copied
-// until what it shows (slider, state, size, colours) changes.
-class LogScrollBar : public QScrollBar {
-public:
-    using QScrollBar::QScrollBar;
-
-protected:
-    void paintEvent(QPaintEvent * /*event*/) override
-    {
-        QStyleOptionSlider option;
-        initStyleOption(&option);
-        const QRect slider = style()->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarSlider, this);
-        const Shown shown{slider,
-                          size(),
-                          devicePixelRatioF(),
-                          static_cast<int>(option.state),
-                          static_cast<int>(option.activeSubControls),
-                          palette().cacheKey(),
-                          style()};
-        const QPixmap &picture
-            = kept_.get(shown, size(), shown.scale, palette().color(QPalette::Window), [&](QPixmap &device) {
-                  QPainter painter(&device);
-                  style()->drawComplexControl(QStyle::CC_ScrollBar, &option, &painter, this);
-              });
-        QPainter(this).drawPixmap(0, 0, picture);
-    }
-
-private:
-    struct Shown {
-        QRect slider;
-        QSize size;
-        qreal scale = 0;
-        int state = 0;
-        int active = 0;
-        qint64 colours = 0;
-        const QStyle *style = nullptr;
-        bool operator==(const Shown &other) const = default;
-    };
-    KeptPicture<Shown> kept_;
-};
-
-// What decides the style's frame around the list. The frame is kept while that stays the same:
-// the style strokes it as a path, which costs as much as all the rows. The logs of the program
-// share it.
-struct FrameLook {
-    QSize size;
-    qreal scale = 0;
-    int state = 0;
-    qint64 colours = 0;
-    const QStyle *style = nullptr;
-    bool operator==(const FrameLook &other) const = default;
 };
 
 QAccessibleInterface *gameLogAccessible(const QString &className, QObject *object)
@@ -177,21 +133,14 @@ QAccessibleInterface *gameLogAccessible(const QString &className, QObject *objec
 
 GameLog::GameLog(QWidget *parent) : QAbstractScrollArea(parent)
 {
-    installAccessibleFactory<gameLogAccessible>();
-    setVerticalScrollBar(new LogScrollBar(Qt::Vertical, this));
+    static const bool factoryInstalled = [] {
+        QAccessible::installFactory(gameLogAccessible);
+        return true;
+    }();
+    Q_UNUSED(factoryInstalled);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff); // long lines are cut off at the edge
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setFocusPolicy(Qt::StrongFocus);
-    // Every row is an opaque cell, and paintEvent fills what lies below the last one. The
-    // viewport is not marked opaque all the same: its window would then paint the frame and the
-    // window's background through a clip with a hole in it, which costs more per pass than
-    // painting under the rows.
-    viewport()->setBackgroundRole(QPalette::Base);
-    viewport()->setAutoFillBackground(false);
-    // A scroll area grabs the touch pan gesture for its viewport, and from then on every event
-    // to every widget below it is first offered to the gesture machinery, a cost that grows with
-    // the controls a new game makes. The log scrolls by wheel, keys and its scroll bar.
-    viewport()->ungrabGesture(Qt::PanGesture);
     verticalScrollBar()->setSingleStep(1);
     connect(verticalScrollBar(), &QScrollBar::valueChanged, viewport(), qOverload<>(&QWidget::update));
     updateScrollRange();
@@ -199,22 +148,14 @@ GameLog::GameLog(QWidget *parent) : QAbstractScrollArea(parent)
 
 void GameLog::insertLine(std::string_view line)
 {
+    // A reader looking further down keeps the same lines in view; at the top the newest shows.
+    const int top = topRow();
     text_.append(line);
     ends_.push_back(text_.size());
-    // A reader looking further down keeps the same lines in view; at the top the newest shows.
-    if (topRow() > 0)
-        ++pendingShift_;
-    // The scroll bar follows once the handler returns: a new range makes the scroll area lay out
-    // its bars again, which a game's hundred lines need only once.
-    if (!rangeUpdatePending_) {
-        rangeUpdatePending_ = true;
-        QMetaObject::invokeMethod(this, &GameLog::updateScrollRange, Qt::QueuedConnection);
-    }
-    // One mark covers every line a handler adds until the rows are next painted.
-    if (!repaintPending_) {
-        repaintPending_ = true;
-        viewport()->update();
-    }
+    updateScrollRange();
+    if (top > 0)
+        verticalScrollBar()->setValue(top + 1);
+    viewport()->update();
     if (QAccessible::isActive()) {
         QAccessibleValueChangeEvent event(this, this->line(0));
         QAccessible::updateAccessibility(&event);
@@ -242,7 +183,46 @@ int GameLog::rowHeight() const
 
 int GameLog::topRow() const
 {
-    return verticalScrollBar()->value() + pendingShift_;
+    return verticalScrollBar()->value();
+}
+
+int GameLog::currentRow() const
+{
+    return current_ < 0 ? -1 : count() - 1 - current_;
+}
+
+void GameLog::setCurrentRow(int row)
+{
+    if (row < 0 || row >= count())
+        return;
+    const int previous = currentRow();
+    current_ = count() - 1 - row;
+    scrollToRow(row);
+    viewport()->update();
+    if (QAccessible::isActive() && previous != row) {
+        if (previous >= 0) {
+            QAccessibleEvent removed(this, QAccessible::SelectionRemove);
+            removed.setChild(previous);
+            QAccessible::updateAccessibility(&removed);
+        }
+        announceCurrent();
+    }
+}
+
+void GameLog::announceCurrent()
+{
+    const int row = currentRow();
+    if (row < 0 || !QAccessible::isActive())
+        return;
+    // What Qt's own item views send when their current item moves.
+    if (hasFocus()) {
+        QAccessibleEvent focus(this, QAccessible::Focus);
+        focus.setChild(row);
+        QAccessible::updateAccessibility(&focus);
+    }
+    QAccessibleEvent selection(this, QAccessible::Selection);
+    selection.setChild(row);
+    QAccessible::updateAccessibility(&selection);
 }
 
 int GameLog::visibleRows() const
@@ -252,74 +232,119 @@ int GameLog::visibleRows() const
 
 void GameLog::updateScrollRange()
 {
-    rangeUpdatePending_ = false;
     QScrollBar *bar = verticalScrollBar();
     const int rows = visibleRows();
-    const int top = topRow();
-    pendingShift_ = 0;
     bar->setPageStep(rows);
     bar->setRange(0, std::max(0, count() - rows));
-    bar->setValue(top);
+}
+
+void GameLog::scrollToRow(int row)
+{
+    const int top = topRow();
+    if (row < top)
+        verticalScrollBar()->setValue(row);
+    else if (row >= top + visibleRows())
+        verticalScrollBar()->setValue(row - visibleRows() + 1);
 }
 
 void GameLog::paintEvent(QPaintEvent *event)
 {
-    // Whatever the window had marked is painted in this pass, the new lines' mark with it.
-    repaintPending_ = false;
     QPainter painter(viewport());
     const int height = rowHeight();
-    TextCache::Look look;
-    look.font = font();
-    look.text = palette().color(QPalette::Text);
-    look.background = palette().color(QPalette::Base);
-    look.cell = QSize(viewport()->width(), height);
-    look.baseline = QPoint(TextMargin, (height - fontMetrics().height()) / 2);
-    look.scale = devicePixelRatioF();
-    const QRect area = event->rect();
     const int top = topRow();
+    const QRect area = event->rect();
     const int first = top + area.top() / height;
     const int last = std::min(count() - 1, top + area.bottom() / height);
-    TextCache &cells = TextCache::shared();
-    for (int row = first; row <= last; ++row)
-        painter.drawPixmap(0, (row - top) * height, cells.get(line(row), look));
-    const int below = (last - top + 1) * height;
-    if (below <= area.bottom())
-        painter.fillRect(QRect(area.left(), below, area.width(), area.bottom() - below + 1), look.background);
+    const int current = currentRow();
+    const Qt::Alignment alignment = QStyle::visualAlignment(layoutDirection(), Qt::AlignLeft | Qt::AlignVCenter);
+    for (int row = first; row <= last; ++row) {
+        const QRect cell(0, (row - top) * height, viewport()->width(), height);
+        const QRect text = cell.adjusted(TextMargin, 0, -TextMargin, 0);
+        if (row != current) {
+            style()->drawItemText(&painter, text, static_cast<int>(alignment), palette(), isEnabled(), line(row),
+                                  QPalette::Text);
+            continue;
+        }
+        // The current line looks as the current item of the style's own list views does.
+        QStyleOptionViewItem item;
+        item.initFrom(this);
+        item.rect = cell;
+        item.state |= QStyle::State_Selected;
+        if (hasFocus())
+            item.state |= QStyle::State_HasFocus;
+        item.showDecorationSelected = true;
+        style()->drawPrimitive(QStyle::PE_PanelItemViewItem, &item, &painter, this);
+        style()->drawItemText(&painter, text, static_cast<int>(alignment), palette(), isEnabled(), line(row),
+                              QPalette::HighlightedText);
+        if (hasFocus()) {
+            QStyleOptionFocusRect focus;
+            focus.initFrom(this);
+            focus.rect = cell;
+            focus.state |= QStyle::State_KeyboardFocusChange;
+            focus.backgroundColor = palette().color(QPalette::Highlight);
+            style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, &painter, this);
+        }
+    }
 }
 
-bool GameLog::event(QEvent *event)
+void GameLog::keyPressEvent(QKeyEvent *event)
 {
-    // The scroll area paints its own frame (the rows are the viewport's); with one scroll bar
-    // there is no corner between bars for it to fill.
-    if (event->type() == QEvent::Paint) {
-        paintFrame();
-        return true;
+    if (count() == 0 || event->modifiers() != Qt::NoModifier) {
+        QAbstractScrollArea::keyPressEvent(event);
+        return;
     }
-    return QAbstractScrollArea::event(event);
+    const int row = currentRow();
+    const int page = std::max(1, visibleRows() - 1);
+    int next = 0;
+    switch (event->key()) {
+    case Qt::Key_Down:
+        next = row < 0 ? 0 : row + 1;
+        break;
+    case Qt::Key_Up:
+        next = row < 0 ? 0 : row - 1;
+        break;
+    case Qt::Key_PageDown:
+        next = row < 0 ? 0 : row + page;
+        break;
+    case Qt::Key_PageUp:
+        next = row < 0 ? 0 : row - page;
+        break;
+    case Qt::Key_Home:
+        next = 0;
+        break;
+    case Qt::Key_End:
+        next = count() - 1;
+        break;
+    default:
+        QAbstractScrollArea::keyPressEvent(event);
+        return;
+    }
+    setCurrentRow(std::clamp(next, 0, count() - 1));
+    event->accept();
 }
 
-void GameLog::paintFrame()
+void GameLog::mousePressEvent(QMouseEvent *event)
 {
-    QStyleOptionFrame option;
-    initStyleOption(&option);
-    const FrameLook look{size(), devicePixelRatioF(), static_cast<int>(option.state), palette().cacheKey(), style()};
-    const QPixmap &frame = applicationWide<KeptPicture<FrameLook>>().get(
-        look, size(), look.scale, palette().color(QPalette::Window), [this](QPixmap &device) {
-            QPainter painter(&device);
-            drawFrame(&painter);
-        });
-    // Only the edges show: the rows and the scroll bar cover the rest, and copying a picture the
-    // size of the whole list costs as much as drawing it.
-    const int edge = frameWidth();
-    const int w = width();
-    const int h = height();
-    const QRect edges[] = {
-        {0, 0, w, edge}, {0, h - edge, w, edge}, {0, edge, edge, h - 2 * edge}, {w - edge, edge, edge, h - 2 * edge}};
-    QPainter painter(this);
-    for (const QRect &strip : edges) {
-        const QRectF source(QPointF(strip.topLeft()) * look.scale, QSizeF(strip.size()) * look.scale);
-        painter.drawPixmap(QRectF(strip), frame, source);
+    const int row = topRow() + static_cast<int>(event->position().y()) / rowHeight();
+    if (event->button() != Qt::LeftButton || row >= count()) {
+        QAbstractScrollArea::mousePressEvent(event);
+        return;
     }
+    setCurrentRow(row);
+    event->accept();
+}
+
+void GameLog::focusInEvent(QFocusEvent *event)
+{
+    QAbstractScrollArea::focusInEvent(event);
+    viewport()->update();
+    announceCurrent();
+}
+
+void GameLog::focusOutEvent(QFocusEvent *event)
+{
+    QAbstractScrollArea::focusOutEvent(event);
+    viewport()->update();
 }
 
 void GameLog::resizeEvent(QResizeEvent *event)

@@ -1,8 +1,6 @@
 // The game log: a list of lines, the newest on top, never cleared while the window lives.
 #pragma once
 
-#include "text_cache.h"
-
 #include <QAbstractScrollArea>
 #include <QString>
 
@@ -11,8 +9,13 @@
 #include <string_view>
 #include <vector>
 
-// Lines are kept back to back in one buffer and painted straight from it: inserting at the top
-// costs the same after a million lines as after ten, and a line costs little more than its text.
+// A long evening adds hundreds of thousands of lines. A stock list view lays out every row again
+// on each insert, so it slows down as the log grows; this one keeps the lines back to back in one
+// buffer and paints only the rows in view, so a line costs the same at the millionth as at the
+// first, and little more memory than its text.
+//
+// From the keyboard it works as a list box: once it has the focus, the arrow keys, Page Up, Page
+// Down, Home and End move a current line, which a screen reader hears as its focused item.
 class GameLog : public QAbstractScrollArea {
     Q_OBJECT
 
@@ -26,10 +29,16 @@ public:
     int rowHeight() const;
     // Index of the row shown at the top of the list.
     int topRow() const;
+    // The current line's row, or -1 while there is none.
+    int currentRow() const;
+    void setCurrentRow(int row);
 
 protected:
-    bool event(QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void changeEvent(QEvent *event) override;
 
@@ -37,11 +46,12 @@ private:
     std::string_view lineAt(std::size_t oldestFirst) const;
     int visibleRows() const;
     void updateScrollRange();
-    void paintFrame();
+    void scrollToRow(int row);
+    // Tells a screen reader that the current line's item has the focus and is selected.
+    void announceCurrent();
 
     std::string text_;              // every line, oldest first, in UTF-8
     std::vector<std::size_t> ends_; // where each line ends in text_
-    bool rangeUpdatePending_ = false;
-    bool repaintPending_ = false; // the rows are marked for repainting and not yet painted
-    int pendingShift_ = 0;        // rows the top row moves down once the scroll bar catches up
+    // The current line, counted from the oldest, so that new lines on top leave it on its text.
+    int current_ = -1;
 };

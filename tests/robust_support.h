@@ -4,6 +4,7 @@
 #include "autoplayer.h"
 #include "form_game.h"
 #include "game_log.h"
+#include "grid.h"
 #include "random.h"
 #include "table.h"
 #include "texts.h"
@@ -411,11 +412,6 @@ inline QString stuckFault(const game::Table &t)
     return {};
 }
 
-inline QRect seatButtonPlace(int seat)
-{
-    return {TFormGame::LogWidth + 40 + 100 * (seat % 3), 20 + 100 * (seat / 3), 40, 40};
-}
-
 // The first way in which the window disagrees with the table or its own layout, or an empty string.
 // The layout is checked only once pending events have run.
 inline QString windowFault(const TFormGame &form, bool checkLayout)
@@ -432,7 +428,7 @@ inline QString windowFault(const TFormGame &form, bool checkLayout)
         return QStringLiteral("BtnOK reads \"%1\"").arg(form.BtnOK->text());
     int buttons = 0;
     int boxes = 0;
-    for (QObject *child : form.canvas()->children()) {
+    for (QObject *child : form.clientArea()->children()) {
         if (!child->property("tag").isValid())
             continue;
         if (qobject_cast<QPushButton *>(child) != nullptr)
@@ -452,36 +448,32 @@ inline QString windowFault(const TFormGame &form, bool checkLayout)
         const QPushButton *button = form.SeatButtons[at];
         if (button == nullptr || form.NameBoxes[at] == nullptr || form.VoteBoxes[at] == nullptr)
             return QStringLiteral("seat %1 has no controls").arg(i);
-        if (button->property("tag").toInt() != i || button->parent() != form.canvas())
+        if (button->property("tag").toInt() != i || button->parent() != form.clientArea())
             return QStringLiteral("seat %1's button is tagged %2").arg(i).arg(button->property("tag").toInt());
         if (!button->isEnabled())
             return QStringLiteral("seat %1's button is disabled").arg(i);
-        if (button->geometry() != seatButtonPlace(i))
+        if (button->geometry() != testsupport::seatButtonPlace(i))
             return QStringLiteral("seat %1's button moved to %2,%3").arg(i).arg(button->x()).arg(button->y());
         if (form.NameBoxes[at]->text() != qs(t.seatName(i)))
             return QStringLiteral("seat %1's name box reads \"%2\"").arg(i).arg(form.NameBoxes[at]->text());
     }
     if (!checkLayout)
         return {};
-    const QWidget *canvas = form.canvas();
-    if (canvas->width() < canvas->minimumWidth() || canvas->height() < canvas->minimumHeight())
-        return QStringLiteral("the canvas is %1 x %2, below the seat grid").arg(canvas->width()).arg(canvas->height());
-    if (!canvas->rect().contains(form.BtnOK->geometry()))
-        return QStringLiteral("BtnOK at %1,%2 lies outside the %3 x %4 canvas")
+    const QWidget *area = form.clientArea();
+    if (area->width() < area->minimumWidth() || area->height() < area->minimumHeight())
+        return QStringLiteral("the client area is %1 x %2, below the seat grid").arg(area->width()).arg(area->height());
+    if (!area->rect().contains(form.BtnOK->geometry()))
+        return QStringLiteral("BtnOK at %1,%2 lies outside the %3 x %4 client area")
             .arg(form.BtnOK->x())
             .arg(form.BtnOK->y())
-            .arg(canvas->width())
-            .arg(canvas->height());
-    if (form.BtnOK->geometry().right() != canvas->width() - 9
-        || form.BtnOK->geometry().bottom() != canvas->height() - 5)
+            .arg(area->width())
+            .arg(area->height());
+    if (form.BtnOK->geometry().right() != area->width() - 9 || form.BtnOK->geometry().bottom() != area->height() - 5)
         return QStringLiteral("BtnOK is not anchored to the bottom right");
-    // The client area is the scroll area's viewport once the window has needed one, else the
-    // canvas, which then fills the window.
-    const QWidget *client = canvas->parentWidget();
-    if (client != &form && qobject_cast<const QScrollArea *>(client->parentWidget()) == nullptr)
-        return QStringLiteral("the canvas stands neither in the window nor in a scroll area");
-    if (client == &form && canvas->geometry() != form.rect())
-        return QStringLiteral("the canvas does not fill the window");
+    // The visible client is the scroll area's viewport.
+    const QWidget *client = form.scrollArea()->viewport();
+    if (area->parentWidget() != client)
+        return QStringLiteral("the client area stands outside the scroll area");
     const int expected = std::max(0, client->height() - 1);
     if (form.ListGame->geometry() != QRect(0, 0, TFormGame::LogWidth, expected))
         return QStringLiteral("ListGame is %1 x %2, the client is %3 high")

@@ -16,36 +16,6 @@ QAccessibleInterface *reader(QWidget *widget)
     return QAccessible::queryAccessibleInterface(widget);
 }
 
-// Everything a reader can ask of a button, as one text, so that two buttons compare at once.
-QString told(QWidget *button)
-{
-    QAccessibleInterface *face = reader(button);
-    if (face == nullptr)
-        return QStringLiteral("no interface");
-    QStringList parts{QString::number(face->role())};
-    for (const QAccessible::Text kind :
-         {QAccessible::Name, QAccessible::Description, QAccessible::Value, QAccessible::Help, QAccessible::Accelerator})
-        parts << face->text(kind);
-    const QAccessible::State state = face->state();
-    parts << QStringLiteral("pressed %1 default %2 disabled %3 focusable %4 focused %5 invisible %6")
-                 .arg(state.pressed)
-                 .arg(state.defaultButton)
-                 .arg(state.disabled)
-                 .arg(state.focusable)
-                 .arg(state.focused)
-                 .arg(state.invisible);
-    QAccessibleActionInterface *actions = face->actionInterface();
-    if (actions != nullptr) {
-        for (const QString &action : actions->actionNames())
-            parts << action + QLatin1Char(':') + actions->keyBindingsForAction(action).join(QLatin1Char(','));
-    }
-    for (const auto &[other, relation] : face->relations(QAccessible::AllRelations))
-        parts << QStringLiteral("related %1 to %2")
-                     .arg(relation)
-                     .arg(other != nullptr ? other->text(QAccessible::Name) : QString());
-    return parts.join(QLatin1Char('|'));
-}
-
 // A game in which seats die while the player can still act, and a commissar finds a krevel.
 std::uint64_t seedWithDeaths(std::uint8_t playerRole)
 {
@@ -71,8 +41,6 @@ private slots:
     void descriptionStaysWithAFailedLoad_data();
     void descriptionStaysWithAFailedLoad();
     void logLinesAreItems();
-    void buttonsTellWhatQtTells_data();
-    void buttonsTellWhatQtTells();
 
 private:
     // Names, roles and values of every control; seat descriptions against the pictures shown.
@@ -347,64 +315,6 @@ void TestAccessibility::logLinesAreItems()
     QCOMPARE(oldest->text(QAccessible::Name), QStringLiteral("============="));
     QCOMPARE(log->indexOfChild(oldest), form.ListGame->count() - 1);
     QCOMPARE(log->child(0)->text(QAccessible::Name), form.ListGame->line(0));
-}
-
-using ButtonChange = std::function<void(QPushButton &)>;
-Q_DECLARE_METATYPE(ButtonChange)
-
-void TestAccessibility::buttonsTellWhatQtTells_data()
-{
-    QTest::addColumn<ButtonChange>("change");
-    QTest::newRow("a caption") << ButtonChange([](QPushButton &b) { b.setText(QStringLiteral("New Game")); });
-    QTest::newRow("no caption") << ButtonChange([](QPushButton &b) { b.setText(QString()); });
-    QTest::newRow("a mnemonic") << ButtonChange([](QPushButton &b) { b.setText(QStringLiteral("&Start")); });
-    QTest::newRow("an ampersand") << ButtonChange([](QPushButton &b) { b.setText(QStringLiteral("Cat && &mouse &")); });
-    QTest::newRow("a name of its own") << ButtonChange(
-        [](QPushButton &b) { b.setAccessibleName(QStringLiteral("5 comp")); });
-    QTest::newRow("a description") << ButtonChange(
-        [](QPushButton &b) { b.setAccessibleDescription(QStringLiteral("Krevel")); });
-    QTest::newRow("disabled") << ButtonChange([](QPushButton &b) { b.setEnabled(false); });
-    QTest::newRow("held down") << ButtonChange([](QPushButton &b) { b.setDown(true); });
-    QTest::newRow("the default") << ButtonChange([](QPushButton &b) { b.setDefault(true); });
-    QTest::newRow("focused") << ButtonChange([](QPushButton &b) {
-        b.window()->activateWindow();
-        b.setFocus();
-    });
-    QTest::newRow("a shortcut") << ButtonChange(
-        [](QPushButton &b) { b.setShortcut(QKeySequence(QStringLiteral("Ctrl+N"))); });
-    QTest::newRow("hidden") << ButtonChange([](QPushButton &b) { b.hide(); });
-}
-
-// The program's own interface for its buttons must tell a reader just what Qt's tells of a
-// plain push button in the same state, and press it the same way.
-void TestAccessibility::buttonsTellWhatQtTells()
-{
-    QFETCH(ButtonChange, change);
-    QWidget window;
-    window.resize(300, 100);
-    auto *elsewhere = new QPushButton(&window); // holds the focus unless a row gives it away
-    auto *seat = new SeatButton(&window);
-    auto *plain = new QPushButton(&window);
-    int plainClicks = 0;
-    int seatClicks = 0;
-    QObject::connect(plain, &QPushButton::clicked, &window, [&plainClicks] { ++plainClicks; });
-    QObject::connect(seat, &QPushButton::clicked, &window, [&seatClicks] { ++seatClicks; });
-    window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
-    elsewhere->setFocus();
-    // The same state on both, one after the other, so each may take the focus in turn.
-    change(*plain);
-    const QString plainTold = told(plain);
-    change(*seat);
-    QCOMPARE(told(seat), plainTold);
-
-    for (QPushButton *button : {static_cast<QPushButton *>(seat), plain}) {
-        QAccessibleActionInterface *actions = reader(button)->actionInterface();
-        QVERIFY(actions != nullptr);
-        actions->doAction(QAccessibleActionInterface::pressAction());
-    }
-    QTRY_COMPARE(plainClicks, plain->isEnabled() ? 1 : 0);
-    QTRY_COMPARE(seatClicks, plainClicks);
 }
 
 QTEST_MAIN(TestAccessibility)

@@ -208,7 +208,7 @@ private:
 
     void clickElsewhere(TFormGame &form)
     {
-        std::vector<QWidget *> targets{form.ListGame, form.EditHelp, form.canvas(), &form};
+        std::vector<QWidget *> targets{form.ListGame, form.EditHelp, form.clientArea(), &form};
         for (std::size_t i = 0; i < form.NameBoxes.size(); ++i) {
             targets.push_back(form.NameBoxes[i]);
             targets.push_back(form.VoteBoxes[i]);

@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFontInfo>
+#include <QLineEdit>
 #include <QPointer>
 #include <QRandomGenerator>
 #include <QScreen>
@@ -279,7 +280,7 @@ void TestWindow::fixedControls()
 
     for (QWidget *control : {static_cast<QWidget *>(form.ListGame), static_cast<QWidget *>(form.BtnOK),
                              static_cast<QWidget *>(form.EditHelp)})
-        QCOMPARE(control->parentWidget(), form.canvas());
+        QCOMPARE(control->parentWidget(), form.clientArea());
     QCOMPARE(form.ListGame->geometry(), QRect(0, 0, 177, 427));
     QCOMPARE(form.BtnOK->geometry(), QRect(351, 391, 129, 33));
     QCOMPARE(form.EditHelp->geometry(), QRect(192, 352, 289, 30));
@@ -335,7 +336,7 @@ void TestWindow::seatControls()
 
     const QPushButton *seatButton = form.SeatButtons[at];
     QVERIFY(seatButton != nullptr);
-    QCOMPARE(seatButton->parentWidget(), form.canvas());
+    QCOMPARE(seatButton->parentWidget(), form.clientArea());
     QCOMPARE(seatButton->geometry(), QRect(button, QSize(40, 40)));
     QCOMPARE(seatButton->text(), QString());
     QCOMPARE(seatButton->property("tag"), QVariant(seat));
@@ -347,27 +348,26 @@ void TestWindow::seatControls()
     else
         QVERIFY2(seatButton->icon().isNull(), "a computer seat shows no picture at a new game");
 
-    const TextBox *names = form.NameBoxes[at];
+    const QLineEdit *names = form.NameBoxes[at];
     QVERIFY(names != nullptr);
-    QCOMPARE(names->parentWidget(), form.canvas());
+    QCOMPARE(names->parentWidget(), form.clientArea());
     QCOMPARE(names->geometry(), QRect(nameBox, QSize(80, 21)));
     QVERIFY(names->isReadOnly());
     QCOMPARE(names->text(), name);
     QCOMPARE(names->property("tag"), QVariant(seat));
     // The name box is drawn in the window's own colour, the vote box in the default one.
-    QCOMPARE(names->backgroundRole(), QPalette::Window);
-    QCOMPARE(names->palette().color(names->backgroundRole()), form.palette().color(QPalette::Window));
+    QCOMPARE(names->palette().color(QPalette::Base), form.palette().color(QPalette::Window));
     QCOMPARE(names->font().pixelSize(), 11);
     QVERIFY(names->isVisible());
 
-    const TextBox *votes = form.VoteBoxes[at];
+    const QLineEdit *votes = form.VoteBoxes[at];
     QVERIFY(votes != nullptr);
-    QCOMPARE(votes->parentWidget(), form.canvas());
+    QCOMPARE(votes->parentWidget(), form.clientArea());
     QCOMPARE(votes->geometry(), QRect(voteBox, QSize(80, 21)));
     QVERIFY(votes->isReadOnly());
     QCOMPARE(votes->text(), QString());
     QCOMPARE(votes->property("tag"), QVariant(seat));
-    QCOMPARE(votes->backgroundRole(), QPalette::Base);
+    QCOMPARE(votes->palette().color(QPalette::Base), QApplication::palette().color(QPalette::Base));
     QCOMPARE(votes->font().pixelSize(), 11);
     QVERIFY(votes->isVisible());
 }
@@ -456,9 +456,9 @@ void TestWindow::secondGameReplacesTheSeats()
     QCOMPARE(form.SeatButtons.size(), std::size_t{9});
     QCOMPARE(form.NameBoxes.size(), std::size_t{9});
     QCOMPARE(form.VoteBoxes.size(), std::size_t{9});
-    QCOMPARE(form.canvas()->findChildren<QPushButton *>(QString(), Qt::FindDirectChildrenOnly).size(),
+    QCOMPARE(form.clientArea()->findChildren<QPushButton *>(QString(), Qt::FindDirectChildrenOnly).size(),
              10); // nine seats and the main button
-    QCOMPARE(form.canvas()->findChildren<TextBox *>(QString(), Qt::FindDirectChildrenOnly).size(), 19);
+    QCOMPARE(form.clientArea()->findChildren<QLineEdit *>(QString(), Qt::FindDirectChildrenOnly).size(), 19);
     QCOMPARE(gridGeometry(form), grid);
     QCOMPARE(form.NameBoxes[0]->text(), QStringLiteral("you"));
     QCOMPARE(form.NameBoxes[5]->text(), QStringLiteral("5 comp"));
@@ -505,36 +505,37 @@ void TestWindow::resizing()
     TFormGame &form = w.form;
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
-    // At the layout's size nothing needs scrolling, and the canvas is the client area itself.
-    QCOMPARE(form.findChild<QScrollArea *>(), nullptr);
-    QCOMPARE(form.canvas()->geometry(), QRect(QPoint(0, 0), TFormGame::ClientSize));
+    // At the layout's size nothing needs scrolling: the client area fills the window.
+    QScrollArea *scroller = form.scrollArea();
+    QCOMPARE(scroller->widget(), form.clientArea());
+    QTRY_COMPARE(form.clientArea()->size(), TFormGame::ClientSize);
+    QVERIFY(!scroller->horizontalScrollBar()->isVisible());
+    QVERIFY(!scroller->verticalScrollBar()->isVisible());
     QTRY_COMPARE(form.ListGame->geometry(), QRect(0, 0, 177, 427));
     const QList<QRect> grid = gridGeometry(form);
     QWidget *focused = form.SeatButtons[4];
     focused->setFocus();
 
     form.resize(client);
-    auto *scroller = form.findChild<QScrollArea *>();
+    QTRY_COMPARE(scroller->size(), client);
     if (horizontal || vertical) {
-        // The window is now smaller than the table: the canvas moves into a scroll area.
-        QVERIFY(scroller != nullptr);
-        QCOMPARE(scroller->widget(), form.canvas());
-        QTRY_COMPARE(scroller->size(), client);
+        // The window is now smaller than the table: its scroll bars show.
         QTRY_COMPARE(scroller->horizontalScrollBar()->isVisible(), horizontal);
         QTRY_COMPARE(scroller->verticalScrollBar()->isVisible(), vertical);
         QTRY_COMPARE(form.ListGame->geometry(), QRect(0, 0, 177, scroller->viewport()->height() - 1));
         // Every part of the grid can be scrolled into view.
-        QVERIFY(form.canvas()->width() >= 477);
-        QVERIFY(form.canvas()->height() >= 311);
+        QVERIFY(form.clientArea()->width() >= 477);
+        QVERIFY(form.clientArea()->height() >= 311);
         QCOMPARE(scroller->horizontalScrollBar()->maximum(),
-                 std::max(0, form.canvas()->width() - scroller->viewport()->width()));
+                 std::max(0, form.clientArea()->width() - scroller->viewport()->width()));
         QCOMPARE(scroller->verticalScrollBar()->maximum(),
-                 std::max(0, form.canvas()->height() - scroller->viewport()->height()));
+                 std::max(0, form.clientArea()->height() - scroller->viewport()->height()));
         // A keyboard player keeps the control Tab had taken them to.
         QCOMPARE(QApplication::focusWidget(), focused);
     } else {
-        QCOMPARE(scroller, nullptr);
-        QTRY_COMPARE(form.canvas()->size(), client);
+        QVERIFY(!scroller->horizontalScrollBar()->isVisible());
+        QVERIFY(!scroller->verticalScrollBar()->isVisible());
+        QTRY_COMPARE(form.clientArea()->size(), client);
         QCOMPARE(form.ListGame->height(), client.height() - 1);
         QCOMPARE(form.BtnOK->geometry(), mainButton);
         QCOMPARE(form.EditHelp->geometry(), prompt);
@@ -544,10 +545,8 @@ void TestWindow::resizing()
     // Back at the layout's size, everything is where it started, and no scroll bar shows.
     form.resize(488, 428);
     QTRY_COMPARE(form.ListGame->geometry(), QRect(0, 0, 177, 427));
-    if (scroller != nullptr) {
-        QTRY_VERIFY(!scroller->horizontalScrollBar()->isVisible());
-        QTRY_VERIFY(!scroller->verticalScrollBar()->isVisible());
-    }
+    QTRY_VERIFY(!scroller->horizontalScrollBar()->isVisible());
+    QTRY_VERIFY(!scroller->verticalScrollBar()->isVisible());
     QCOMPARE(form.BtnOK->geometry(), QRect(351, 391, 129, 33));
     QCOMPARE(form.EditHelp->geometry(), QRect(192, 352, 289, 30));
     QCOMPARE(gridGeometry(form), grid);

@@ -1,0 +1,161 @@
+// The game log as a list box: its current line under the keys and the mouse, and what a reader hears of it.
+#include "game_log.h"
+
+#include <QAccessible>
+#include <QScrollBar>
+#include <QTest>
+
+#include <memory>
+#include <string>
+
+namespace {
+
+constexpr int Lines = 100;
+
+// A shown log holding Lines lines, "line 0" the oldest, so the top row reads "line 99".
+std::unique_ptr<GameLog> filledLog(int lines = Lines)
+{
+    auto log = std::make_unique<GameLog>();
+    log->resize(177, 200);
+    for (int k = 0; k < lines; ++k)
+        log->insertLine("line " + std::to_string(k));
+    log->show();
+    log->activateWindow();
+    log->setFocus();
+    return log;
+}
+
+int shownRows(const GameLog &log)
+{
+    return log.viewport()->height() / log.rowHeight();
+}
+
+bool inView(const GameLog &log, int row)
+{
+    return row >= log.topRow() && row < log.topRow() + shownRows(log);
+}
+
+} // namespace
+
+using Keys = QList<int>;
+
+class TestGameLog : public QObject {
+    Q_OBJECT
+
+private slots:
+    void keysMoveTheCurrentLine_data();
+    void keysMoveTheCurrentLine();
+    void emptyLogHasNoCurrentLine();
+    void newLinesKeepTheCurrentText();
+    void clickMakesALineCurrent();
+    void readerSeesTheCurrentItem();
+};
+
+void TestGameLog::keysMoveTheCurrentLine_data()
+{
+    QTest::addColumn<Keys>("keys");
+    QTest::addColumn<QString>("expected"); // a row, or "page" for one page below the top line
+    QTest::newRow("Down with no current line") << Keys{Qt::Key_Down} << "0";
+    QTest::newRow("Up with no current line") << Keys{Qt::Key_Up} << "0";
+    QTest::newRow("Down twice") << Keys{Qt::Key_Down, Qt::Key_Down} << "1";
+    QTest::newRow("Up at the top stays") << Keys{Qt::Key_Down, Qt::Key_Up} << "0";
+    QTest::newRow("End") << Keys{Qt::Key_End} << "99";
+    QTest::newRow("Down at the end stays") << Keys{Qt::Key_End, Qt::Key_Down} << "99";
+    QTest::newRow("Home after End") << Keys{Qt::Key_End, Qt::Key_Home} << "0";
+    QTest::newRow("Page Down") << Keys{Qt::Key_Down, Qt::Key_PageDown} << "page";
+    QTest::newRow("Page Up back") << Keys{Qt::Key_Down, Qt::Key_PageDown, Qt::Key_PageUp} << "0";
+    QTest::newRow("Page Up stops at the top") << Keys{Qt::Key_Down, Qt::Key_PageUp} << "0";
+    QTest::newRow("Page Down stops at the end") << Keys{Qt::Key_End, Qt::Key_Up, Qt::Key_PageDown} << "99";
+}
+
+void TestGameLog::keysMoveTheCurrentLine()
+{
+    QFETCH(Keys, keys);
+    QFETCH(QString, expected);
+    const auto log = filledLog();
+    QVERIFY(QTest::qWaitForWindowActive(log.get()));
+    QVERIFY(shownRows(*log) > 2);
+    QCOMPARE(log->currentRow(), -1);
+    for (const int key : keys)
+        QTest::keyClick(log.get(), static_cast<Qt::Key>(key));
+    const int row = expected == QStringLiteral("page") ? shownRows(*log) - 1 : expected.toInt();
+    QCOMPARE(log->currentRow(), row);
+    QVERIFY2(inView(*log, row), qPrintable(QStringLiteral("row %1 with %2 at the top").arg(row).arg(log->topRow())));
+}
+
+void TestGameLog::emptyLogHasNoCurrentLine()
+{
+    const auto log = filledLog(0);
+    for (const Qt::Key key : {Qt::Key_Down, Qt::Key_Up, Qt::Key_End, Qt::Key_Home, Qt::Key_PageDown})
+        QTest::keyClick(log.get(), key);
+    QCOMPARE(log->currentRow(), -1);
+    log->insertLine("first");
+    QCOMPARE(log->currentRow(), -1);
+    QTest::keyClick(log.get(), Qt::Key_Down);
+    QCOMPARE(log->currentRow(), 0);
+}
+
+// New lines arrive on top; the current line stays on its text, and a reader who has scrolled
+// down keeps the same lines in view.
+void TestGameLog::newLinesKeepTheCurrentText()
+{
+    const auto log = filledLog();
+    for (int k = 0; k < 40; ++k)
+        QTest::keyClick(log.get(), Qt::Key_Down);
+    const int row = log->currentRow();
+    const QString text = log->line(row);
+    const int top = log->topRow();
+    QVERIFY(top > 0);
+    for (int k = 0; k < 5; ++k)
+        log->insertLine("newer " + std::to_string(k));
+    QCOMPARE(log->currentRow(), row + 5);
+    QCOMPARE(log->line(log->currentRow()), text);
+    QCOMPARE(log->topRow(), top + 5);
+    QCOMPARE(log->line(0), QStringLiteral("newer 4"));
+    QTest::keyClick(log.get(), Qt::Key_Down);
+    QCOMPARE(log->line(log->currentRow()), QStringLiteral("line %1").arg(Lines - 1 - row - 1));
+}
+
+void TestGameLog::clickMakesALineCurrent()
+{
+    const auto log = filledLog();
+    const QPoint third(10, 2 * log->rowHeight() + log->rowHeight() / 2);
+    QTest::mouseClick(log->viewport(), Qt::LeftButton, Qt::NoModifier, third);
+    QCOMPARE(log->currentRow(), 2);
+    QCOMPARE(log->line(2), QStringLiteral("line 97"));
+}
+
+// The current line's item is focused and selected. (Offscreen, Qt sends no accessibility events;
+// that a screen reader hears the move is checked on a real accessibility bus.)
+void TestGameLog::readerSeesTheCurrentItem()
+{
+    const auto log = filledLog();
+    QVERIFY(QTest::qWaitForWindowActive(log.get()));
+    QAccessibleInterface *list = QAccessible::queryAccessibleInterface(log.get());
+    QVERIFY(list != nullptr);
+    QCOMPARE(list->childCount(), Lines);
+    QVERIFY(!list->child(0)->state().selected);
+
+    QTest::keyClick(log.get(), Qt::Key_Down);
+    QTest::keyClick(log.get(), Qt::Key_Down);
+    QAccessibleInterface *current = list->child(1);
+    QCOMPARE(current->role(), QAccessible::ListItem);
+    QCOMPARE(current->text(QAccessible::Name), QStringLiteral("line 98"));
+    QVERIFY(current->state().focused);
+    QVERIFY(current->state().selected);
+    QVERIFY(!list->child(0)->state().selected);
+    QVERIFY(!list->child(0)->state().focused);
+
+    // Without the focus the line stays selected, but is no longer the focused item.
+    log->clearFocus();
+    QVERIFY(!current->state().focused);
+    QVERIFY(current->state().selected);
+    // A new line on top moves the item with its line.
+    log->insertLine("newest");
+    QCOMPARE(list->child(2)->text(QAccessible::Name), QStringLiteral("line 98"));
+    QVERIFY(list->child(2)->state().selected);
+    QVERIFY(!list->child(1)->state().selected);
+}
+
+QTEST_MAIN(TestGameLog)
+#include "test_game_log.moc"
