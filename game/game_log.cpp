@@ -289,7 +289,8 @@ void GameLog::paintEvent(QPaintEvent *event)
 
 void GameLog::keyPressEvent(QKeyEvent *event)
 {
-    if (count() == 0 || event->modifiers() != Qt::NoModifier) {
+    // The keypad's arrows move the line as the others do.
+    if (count() == 0 || (event->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier) {
         QAbstractScrollArea::keyPressEvent(event);
         return;
     }

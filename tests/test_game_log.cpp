@@ -5,6 +5,7 @@
 #include <QScrollBar>
 #include <QTest>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -49,6 +50,8 @@ private slots:
     void newLinesKeepTheCurrentText();
     void clickMakesALineCurrent();
     void readerSeesTheCurrentItem();
+    void paintsWithTheStyle_data();
+    void paintsWithTheStyle();
 };
 
 void TestGameLog::keysMoveTheCurrentLine_data()
@@ -155,6 +158,46 @@ void TestGameLog::readerSeesTheCurrentItem()
     QCOMPARE(list->child(2)->text(QAccessible::Name), QStringLiteral("line 98"));
     QVERIFY(list->child(2)->state().selected);
     QVERIFY(!list->child(1)->state().selected);
+}
+
+void TestGameLog::paintsWithTheStyle_data()
+{
+    QTest::addColumn<bool>("rightToLeft");
+    QTest::newRow("left to right") << false;
+    QTest::newRow("right to left") << true;
+}
+
+// Lines stand at the reading edge of the direction, and the current line shows the palette's
+// selection colour behind it.
+void TestGameLog::paintsWithTheStyle()
+{
+    QFETCH(bool, rightToLeft);
+    const auto log = filledLog(3);
+    log->setLayoutDirection(rightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
+    log->setCurrentRow(1);
+    const QImage shot = log->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const int height = log->rowHeight();
+    const QColor base = log->palette().color(QPalette::Base);
+    // Where the first row's text is drawn.
+    int left = shot.width();
+    int right = -1;
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < shot.width(); ++x) {
+            if (shot.pixelColor(x, y) != base) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+            }
+        }
+    }
+    QVERIFY2(right >= 0, "the first row shows no text");
+    const int middle = shot.width() / 2;
+    if (rightToLeft)
+        QVERIFY2(left > middle, qPrintable(QStringLiteral("text from %1 to %2").arg(left).arg(right)));
+    else
+        QVERIFY2(right < middle, qPrintable(QStringLiteral("text from %1 to %2").arg(left).arg(right)));
+    // Behind the current line, away from its text and its focus frame.
+    const int x = rightToLeft ? 8 : shot.width() - 8;
+    QCOMPARE(shot.pixelColor(x, height + height / 2), log->palette().color(QPalette::Highlight));
 }
 
 QTEST_MAIN(TestGameLog)
