@@ -1,4 +1,4 @@
-// Finding a seat picture by name without regard to case, its errors, and reloading a rewritten file.
+// Finding a seat picture by name without regard to case, its errors, and reloading a changed file.
 #include "bmp_bytes.h"
 #include "pictures.h"
 
@@ -8,9 +8,6 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
-
-#include <chrono>
-#include <thread>
 
 namespace {
 
@@ -94,7 +91,7 @@ private slots:
     void missingPicture_data();
     void missingPicture();
     void rewrittenPictureIsReadAgain();
-    void settledFolderIsListedAgainWhenItChanges();
+    void folderChangesShowAtTheNextLoad();
 };
 
 void TestPictureLookup::caseIsIgnored_data()
@@ -201,8 +198,8 @@ void TestPictureLookup::missingPicture()
     QVERIFY(image.isNull());
 }
 
-// The cache must never hand out a picture the file no longer holds, even when the rewrite keeps
-// the file's length and modification time.
+// Every load reads the file: a rewrite shows at the next load, even one that keeps the file's
+// length and modification time.
 void TestPictureLookup::rewrittenPictureIsReadAgain()
 {
     Folder folder;
@@ -246,22 +243,20 @@ void TestPictureLookup::rewrittenPictureIsReadAgain()
     QCOMPARE(colourOf(image), Green);
 }
 
-// A folder that has not changed for a while is not listed again for a name whose case differs
-// from its file's; any change to the folder's entries makes the lookup start afresh.
-void TestPictureLookup::settledFolderIsListedAgainWhenItChanges()
+// A name whose case differs from its file's: a file made, removed or renamed between two loads
+// shows at the second.
+void TestPictureLookup::folderChangesShowAtTheNextLoad()
 {
     Folder folder;
     QVERIFY(folder.ok());
     QVERIFY(writeFile(folder.path("Krevel.bmp"), bmpOf(Red)));
-    // The lookup trusts a folder's stamp only once it is a few seconds old.
-    std::this_thread::sleep_for(std::chrono::milliseconds(3500));
 
     QImage image;
     for (int load = 0; load < 2; ++load) {
         QCOMPARE(::load("krevel.bmp", &image).reason, QString());
         QCOMPARE(colourOf(image), Red);
     }
-    // The file found is still read: new bytes show.
+    // The file found is read again: new bytes show.
     QVERIFY(writeFile(folder.path("Krevel.bmp"), bmpOf(Blue)));
     QCOMPARE(::load("krevel.bmp", &image).reason, QString());
     QCOMPARE(colourOf(image), Blue);
@@ -269,8 +264,15 @@ void TestPictureLookup::settledFolderIsListedAgainWhenItChanges()
     QVERIFY(writeFile(folder.path("KREVEL.bmp"), bmpOf(Green)));
     QCOMPARE(::load("krevel.bmp", &image).reason, QString());
     QCOMPARE(colourOf(image), Green);
+    // Renamed to the exact name, a file wins over the variant.
+    QVERIFY(QFile::rename(folder.path("Krevel.bmp"), folder.path("krevel.bmp")));
+    if (QDir(folder.dir()).entryList(QDir::Files).size() == 2) {
+        QCOMPARE(::load("krevel.bmp", &image).reason, QString());
+        QCOMPARE(colourOf(image), Blue);
+    }
     // And with every variant gone, there is no picture.
-    QVERIFY(QFile::remove(folder.path("KREVEL.bmp")) && QFile::remove(folder.path("Krevel.bmp")));
+    for (const QString &file : QDir(folder.dir()).entryList(QDir::Files))
+        QVERIFY(QFile::remove(folder.path(file)));
     QCOMPARE(::load("krevel.bmp", &image).what,
              QStringLiteral("Cannot load picture \"krevel.bmp\": no such file in the working directory"));
 }
