@@ -92,6 +92,8 @@ private slots:
     void missingPicture();
     void rewrittenPictureIsReadAgain();
     void folderChangesShowAtTheNextLoad();
+    void oversizedFileIsNotRead_data();
+    void oversizedFileIsNotRead();
 };
 
 void TestPictureLookup::caseIsIgnored_data()
@@ -275,6 +277,34 @@ void TestPictureLookup::folderChangesShowAtTheNextLoad()
         QVERIFY(QFile::remove(folder.path(file)));
     QCOMPARE(::load("krevel.bmp", &image).what,
              QStringLiteral("Cannot load picture \"krevel.bmp\": no such file in the working directory"));
+}
+
+void TestPictureLookup::oversizedFileIsNotRead_data()
+{
+    QTest::addColumn<qint64>("extra");
+    QTest::addColumn<QString>("reason");
+
+    QTest::newRow("largest a picture may be") << qint64{0} << QString();
+    QTest::newRow("one byte more") << qint64{1} << QStringLiteral("the file is too large for a picture");
+}
+
+// A small picture padded out to a huge file: its header is sound, so only its length can refuse
+// it, and before a byte of it is read.
+void TestPictureLookup::oversizedFileIsNotRead()
+{
+    QFETCH(qint64, extra);
+    QFETCH(QString, reason);
+    Folder folder;
+    QVERIFY(folder.ok());
+    const QString path = folder.path("Peace.bmp");
+    QVERIFY(writeFile(path, bmpOf(Red)));
+    // The loader's cap: a 4096 x 4096 image at 32 bits and room for its headers; sparse where the
+    // file system allows it, so the padding costs no disk.
+    QVERIFY(QFile::resize(path, qint64{4096} * 4096 * 4 + 65536 + extra));
+
+    QImage image;
+    QCOMPARE(load("Peace.bmp", &image).reason, reason);
+    QCOMPARE(colourOf(image), reason.isEmpty() ? Red : 0);
 }
 
 QTEST_GUILESS_MAIN(TestPictureLookup)
