@@ -2,16 +2,15 @@
 #include "pictures.h"
 
 #include <QFile>
-#include <QHash>
+#include <QFileInfo>
+#include <QScopeGuard>
 
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
-#include <ctime>
 
 namespace game {
 
@@ -82,44 +81,6 @@ QString checkHeader(const QByteArray &data)
     return {};
 }
 
-// What the file system says of a file; equal stamps of a settled file mean equal bytes.
-struct FileStamp {
-    dev_t device = 0;
-    ino_t inode = 0;
-    off_t size = 0;
-    std::int64_t modified = 0; // nanoseconds since the epoch
-    std::int64_t changed = 0;
-    bool operator==(const FileStamp &) const = default;
-};
-
-std::int64_t nanoseconds(const timespec &time)
-{
-    return std::int64_t{time.tv_sec} * 1000000000 + time.tv_nsec;
-}
-
-FileStamp stampOf(const struct stat &info)
-{
-    return {info.st_dev, info.st_ino, info.st_size, nanoseconds(info.st_mtim), nanoseconds(info.st_ctim)};
-}
-
-// A file last changed well before now gets later times from any change to come, even where the
-// file system's clock ticks coarsely, so an unchanged stamp means unchanged bytes. A file changed
-// just now could change again within the same tick and keep its stamp; its bytes are compared at
-// every load until it settles (the "racily clean" entries of version control are handled alike).
-bool isSettled(const FileStamp &stamp)
-{
-    constexpr std::int64_t Margin = 3'000'000'000; // nanoseconds: coarser than any file system's tick
-    timespec now{};
-    ::clock_gettime(CLOCK_REALTIME, &now);
-    const std::int64_t limit = nanoseconds(now) - Margin;
-    return stamp.modified < limit && stamp.changed < limit;
-}
-
-bool isRegularFile(const QString &path, struct stat *info)
-{
-    return ::stat(QFile::encodeName(path).constData(), info) == 0 && S_ISREG(info->st_mode);
-}
-
 } // namespace
 
 PictureError::PictureError(const QString &file, const QString &reason)
@@ -127,18 +88,15 @@ PictureError::PictureError(const QString &file, const QString &reason)
       reason_(reason)
 {}
 
-namespace {
-
-// findPicture, also handing back what the file system says of the file found, so that a load
-// looks at the file once.
-QString locatePicture(const QDir &dir, const QString &name, struct stat *info)
+QString findPicture(const QDir &dir, const QString &name)
 {
+    // QFileInfo follows symbolic links: a link to a picture serves, a link to nothing does not.
     QString exact = dir.filePath(name);
-    if (isRegularFile(exact, info))
+    if (QFileInfo(exact).isFile())
         return exact;
     const QStringList files = dir.entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
     for (const QString &file : files) {
-        if (file.compare(name, Qt::CaseInsensitive) == 0 && isRegularFile(dir.filePath(file), info))
+        if (file.compare(name, Qt::CaseInsensitive) == 0 && QFileInfo(dir.filePath(file)).isFile())
             return dir.filePath(file);
     }
     const QStringList dirs = dir.entryList(QDir::Dirs | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
@@ -147,36 +105,6 @@ QString locatePicture(const QDir &dir, const QString &name, struct stat *info)
             throw PictureError(name, QStringLiteral("it is a directory, not a file"));
     }
     throw PictureError(name, QStringLiteral("no such file in the working directory"));
-}
-
-// A name whose case differs from the file's is found by listing the folder, which costs as much
-// as the rest of a game's loads together. What a listing found stands while the folder's own
-// stamp has settled and not changed: a file made, removed or renamed in it changes the stamp.
-QString locateByListing(const QString &name, struct stat *info)
-{
-    struct Found {
-        FileStamp folder;
-        QString path;
-    };
-    static QHash<QString, Found> found;
-    struct stat folderInfo {};
-    const bool folderKnown = ::stat(".", &folderInfo) == 0;
-    const FileStamp folder = stampOf(folderInfo);
-    const auto known = found.constFind(name);
-    if (folderKnown && known != found.constEnd() && known->folder == folder && isRegularFile(known->path, info))
-        return known->path;
-    QString path = locatePicture(QDir(), name, info);
-    if (folderKnown && isSettled(folder))
-        found.insert(name, Found{folder, path});
-    return path;
-}
-
-} // namespace
-
-QString findPicture(const QDir &dir, const QString &name)
-{
-    struct stat info {};
-    return locatePicture(dir, name, &info);
 }
 
 QImage decodeBmp(const QByteArray &data, const QString &name)
@@ -192,64 +120,28 @@ QImage decodeBmp(const QByteArray &data, const QString &name)
 
 QImage loadPicture(const QString &name)
 {
-    struct Cached {
-        QByteArray data;
-        QImage image;
-        FileStamp stamp;
-        bool settled = false; // the stamp was settled when the bytes were read
-    };
-    // Keyed by path and checked against the bytes, unless the file's stamp has settled (see
-    // isSettled). Plain system calls: this runs at every elimination, and QFile's machinery costs
-    // more than reading twelve kilobytes. Opened without blocking, so that a pipe put in the file's
-    // place cannot hang the game; only a regular file is read.
-    static QHash<QString, Cached> cache;
-    struct stat located {};
-    // Nearly every load names its file exactly, in the working directory: that needs no QDir.
-    const QString path = isRegularFile(name, &located) ? name : locateByListing(name, &located);
-    // Most loads find a settled file as it was: its stamp says so without reading it.
-    const auto known = cache.constFind(path);
-    if (known != cache.constEnd() && known->settled && stampOf(located) == known->stamp)
-        return known->image;
+    const QString path = findPicture(QDir(), name);
+    // findPicture saw a regular file, but a named pipe could take its place before the open, and
+    // opening a pipe to read waits for a writer. Qt cannot open without waiting, so the descriptor
+    // is opened here with O_NONBLOCK and handed to QFile; anything but a plain file goes unread.
     const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0)
-        throw PictureError(
-            name, QStringLiteral("the file cannot be read (%1)").arg(QString::fromLocal8Bit(std::strerror(errno))));
-    struct stat info {};
-    QByteArray data;
-    bool readable = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
-    // The header caps the dimensions, so nothing longer than this can be a picture we show.
-    const bool tooLarge = readable && info.st_size > qint64{MaxSide} * MaxSide * 4 + 65536;
-    if (readable && !tooLarge) {
-        data.resize(static_cast<qsizetype>(info.st_size));
-        qsizetype done = 0;
-        while (done < data.size()) {
-            const ssize_t got = ::read(fd, data.data() + done, static_cast<std::size_t>(data.size() - done));
-            if (got < 0 && errno == EINTR)
-                continue;
-            if (got <= 0)
-                break;
-            done += got;
-        }
-        readable = done == data.size();
+    if (fd < 0) {
+        const int error = errno;
+        throw PictureError(name, QStringLiteral("the file cannot be read (%1)").arg(qt_error_string(error)));
     }
-    ::close(fd);
-    if (tooLarge)
-        throw PictureError(name, QStringLiteral("the file is too large for a picture"));
-    if (!readable)
+    const auto closeFd = qScopeGuard([fd] { ::close(fd); });
+    QFile file; // after the guard, so that it lets go of fd before fd is closed
+    if (!file.open(fd, QIODevice::ReadOnly | QIODevice::Unbuffered, QFileDevice::DontCloseHandle)
+        || file.isSequential())
         throw PictureError(name, QStringLiteral("the file cannot be read"));
-    // The stamp is the open file's, taken before its bytes were read: a later change shows in
-    // the next stamp.
-    const FileStamp stamp = stampOf(info);
-    const bool settled = isSettled(stamp);
-    const auto found = cache.find(path);
-    if (found != cache.end() && found->data == data) {
-        found->stamp = stamp;
-        found->settled = settled;
-        return found->image;
-    }
-    QImage image = decodeBmp(data, name);
-    cache.insert(path, Cached{data, image, stamp, settled});
-    return image;
+    // The header caps the dimensions, so nothing longer than this can be a picture we show.
+    const qint64 size = file.size();
+    if (size > qint64{MaxSide} * MaxSide * 4 + 65536)
+        throw PictureError(name, QStringLiteral("the file is too large for a picture"));
+    const QByteArray data = file.read(size);
+    if (file.error() != QFileDevice::NoError)
+        throw PictureError(name, QStringLiteral("the file cannot be read"));
+    return decodeBmp(data, name);
 }
 
 } // namespace game

@@ -31,9 +31,8 @@ QString findPicture(const QDir &dir, const QString &name);
 // Decodes the bytes of a BMP file; raises, naming the file as name, on any fault.
 QImage decodeBmp(const QByteArray &data, const QString &name);
 
-// Finds and decodes a picture of the working directory. A decoded picture is kept while its file
-// holds the same bytes, so that showing it again costs a look at the file's stamp (and a read of
-// its few bytes while it was changed in the last few seconds).
+// Finds, reads and decodes a picture of the working directory, afresh at every call: a file
+// spoilt or mended between two loads shows at the second.
 QImage loadPicture(const QString &name);
 
 } // namespace game

@@ -1,4 +1,4 @@
-// Finding a seat picture by name without regard to case, its errors, and reloading a rewritten file.
+// Finding a seat picture by name without regard to case, its errors, and reloading a changed file.
 #include "bmp_bytes.h"
 #include "pictures.h"
 
@@ -8,9 +8,6 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
-
-#include <chrono>
-#include <thread>
 
 namespace {
 
@@ -94,7 +91,9 @@ private slots:
     void missingPicture_data();
     void missingPicture();
     void rewrittenPictureIsReadAgain();
-    void settledFolderIsListedAgainWhenItChanges();
+    void folderChangesShowAtTheNextLoad();
+    void oversizedFileIsNotRead_data();
+    void oversizedFileIsNotRead();
 };
 
 void TestPictureLookup::caseIsIgnored_data()
@@ -201,8 +200,8 @@ void TestPictureLookup::missingPicture()
     QVERIFY(image.isNull());
 }
 
-// The cache must never hand out a picture the file no longer holds, even when the rewrite keeps
-// the file's length and modification time.
+// Every load reads the file: a rewrite shows at the next load, even one that keeps the file's
+// length and modification time.
 void TestPictureLookup::rewrittenPictureIsReadAgain()
 {
     Folder folder;
@@ -246,22 +245,20 @@ void TestPictureLookup::rewrittenPictureIsReadAgain()
     QCOMPARE(colourOf(image), Green);
 }
 
-// A folder that has not changed for a while is not listed again for a name whose case differs
-// from its file's; any change to the folder's entries makes the lookup start afresh.
-void TestPictureLookup::settledFolderIsListedAgainWhenItChanges()
+// A name whose case differs from its file's: a file made, removed or renamed between two loads
+// shows at the second.
+void TestPictureLookup::folderChangesShowAtTheNextLoad()
 {
     Folder folder;
     QVERIFY(folder.ok());
     QVERIFY(writeFile(folder.path("Krevel.bmp"), bmpOf(Red)));
-    // The lookup trusts a folder's stamp only once it is a few seconds old.
-    std::this_thread::sleep_for(std::chrono::milliseconds(3500));
 
     QImage image;
     for (int load = 0; load < 2; ++load) {
         QCOMPARE(::load("krevel.bmp", &image).reason, QString());
         QCOMPARE(colourOf(image), Red);
     }
-    // The file found is still read: new bytes show.
+    // The file found is read again: new bytes show.
     QVERIFY(writeFile(folder.path("Krevel.bmp"), bmpOf(Blue)));
     QCOMPARE(::load("krevel.bmp", &image).reason, QString());
     QCOMPARE(colourOf(image), Blue);
@@ -269,10 +266,45 @@ void TestPictureLookup::settledFolderIsListedAgainWhenItChanges()
     QVERIFY(writeFile(folder.path("KREVEL.bmp"), bmpOf(Green)));
     QCOMPARE(::load("krevel.bmp", &image).reason, QString());
     QCOMPARE(colourOf(image), Green);
+    // Renamed to the exact name, a file wins over the variant.
+    QVERIFY(QFile::rename(folder.path("Krevel.bmp"), folder.path("krevel.bmp")));
+    if (QDir(folder.dir()).entryList(QDir::Files).size() == 2) {
+        QCOMPARE(::load("krevel.bmp", &image).reason, QString());
+        QCOMPARE(colourOf(image), Blue);
+    }
     // And with every variant gone, there is no picture.
-    QVERIFY(QFile::remove(folder.path("KREVEL.bmp")) && QFile::remove(folder.path("Krevel.bmp")));
+    for (const QString &file : QDir(folder.dir()).entryList(QDir::Files))
+        QVERIFY(QFile::remove(folder.path(file)));
     QCOMPARE(::load("krevel.bmp", &image).what,
              QStringLiteral("Cannot load picture \"krevel.bmp\": no such file in the working directory"));
+}
+
+void TestPictureLookup::oversizedFileIsNotRead_data()
+{
+    QTest::addColumn<qint64>("extra");
+    QTest::addColumn<QString>("reason");
+
+    QTest::newRow("largest a picture may be") << qint64{0} << QString();
+    QTest::newRow("one byte more") << qint64{1} << QStringLiteral("the file is too large for a picture");
+}
+
+// A small picture padded out to a huge file: its header is sound, so only its length can refuse
+// it, and before a byte of it is read.
+void TestPictureLookup::oversizedFileIsNotRead()
+{
+    QFETCH(qint64, extra);
+    QFETCH(QString, reason);
+    Folder folder;
+    QVERIFY(folder.ok());
+    const QString path = folder.path("Peace.bmp");
+    QVERIFY(writeFile(path, bmpOf(Red)));
+    // The loader's cap: a 4096 x 4096 image at 32 bits and room for its headers; sparse where the
+    // file system allows it, so the padding costs no disk.
+    QVERIFY(QFile::resize(path, qint64{4096} * 4096 * 4 + 65536 + extra));
+
+    QImage image;
+    QCOMPARE(load("Peace.bmp", &image).reason, reason);
+    QCOMPARE(colourOf(image), reason.isEmpty() ? Red : 0);
 }
 
 QTEST_GUILESS_MAIN(TestPictureLookup)
