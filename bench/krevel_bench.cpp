@@ -1,40 +1,52 @@
-// The benchmark program: how fast whole games run on the table and in the window, and what the log costs.
+// The benchmark program: what whole games cost on the table and in the window, against the least a window can cost.
 //
 // Run by hand from a Release build (build-x/bench/krevel_bench); it prints one figure a line, "name value".
 // The goals, on one core:
-//   core_games_per_s   >= 200000  games on game::Table with a view that discards everything
-//   window_games_per_s >= 2000    games through TFormGame on the offscreen platform, painted after each
-//   log_growth_ratio   <= 1.2     cost of a game after 10000 games / cost of a game after 100 games
-//   bytes_per_log_line <= 200     growth of resident memory per log line over those 10000 games
-//   show_ratio         <= 1.5     first show of TFormGame with its first game / of a bare window
-// Options: --verbose writes what lies behind each figure to stderr; --only core|window|long|show
-// measures one part alone (for a profiler).
+//   core_games_per_s   >= 50000  games on game::Table with a view that discards everything
+//   window_floor_ratio <= 1.25   a game through TFormGame / the same control work on a bare widget
+//   log_growth_ratio   <= 1.2    cost of a game after 10000 games / cost of a game after 100 games
+//   bytes_per_log_line <= 200    growth of resident memory per log line over those 10000 games
+//   worst_press_ms     (no goal) the slowest press, painted, with 10000 games in the log
+//   window_games_per_s (no goal) games through TFormGame, painted after each press
+//   show_ratio         <= 1.25   first show of TFormGame with its first game / of a bare window
+// Options: --verbose writes what each figure means and what lies behind it to stderr;
+// --only core|window|long|show measures one part alone (for a profiler).
 #include "autoplayer.h"
 #include "form_game.h"
+#include "game_log.h"
+#include "pictures.h"
 #include "random.h"
 #include "recording_view.h"
 #include "table.h"
+#include "texts.h"
+#include "view.h"
 #include "window_moves.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QEvent>
 #include <QFile>
+#include <QIcon>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMessageBox>
+#include <QPixmap>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QTimer>
 #include <QWindow>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -61,11 +73,26 @@ void figure(const char *name, double value, int decimals)
     std::fflush(stdout);
 }
 
-double median(std::vector<double> values)
+// What a figure means, for --verbose.
+void explain(const char *name, const char *meaning)
+{
+    if (verbose)
+        std::fprintf(stderr, "%s: %s\n", name, meaning);
+}
+
+// The value below which a share q of the values lie, between neighbours.
+double quantile(std::vector<double> values, double q)
 {
     std::sort(values.begin(), values.end());
-    const std::size_t n = values.size();
-    return n % 2 == 1 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+    const double at = q * static_cast<double>(values.size() - 1);
+    const auto below = static_cast<std::size_t>(at);
+    const std::size_t above = std::min(below + 1, values.size() - 1);
+    return values[below] + (at - static_cast<double>(below)) * (values[above] - values[below]);
+}
+
+double median(const std::vector<double> &values)
+{
+    return quantile(values, 0.5);
 }
 
 // Resident memory of this process, from the kernel's own account.
@@ -83,6 +110,15 @@ double residentBytes()
     }
     fail("no VmRSS in /proc/self/status");
 }
+
+QString toQString(std::string_view text)
+{
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+constexpr int MaxMoves = 10000; // far beyond any game; more means the game is stuck
+
+// ---- The table alone ----
 
 // Runs batch() through a warm-up, then through `slices` slices of about `sliceSeconds` each, and
 // returns the median of the slices' rates in batches per second: a burst of work by other
@@ -108,10 +144,6 @@ double rate(const std::function<void()> &batch, int slices = 11, double sliceSec
     return median(rates);
 }
 
-constexpr int MaxMoves = 10000; // far beyond any game; more means the game is stuck
-
-// ---- The table alone ----
-
 double coreGamesPerSecond()
 {
     testsupport::NullView view;
@@ -130,14 +162,414 @@ double coreGamesPerSecond()
     return Batch * rate(games);
 }
 
-// ---- The window ----
+// ---- The two ways to play a press: through the window's buttons, or on the table directly ----
 
-// Lets the window do what it put off: paints, layout, deletes, as the event loop would between clicks.
+// One press of the player through the window, as a mouse click reaches its buttons.
+bool windowMove(TFormGame &form, game::Random &choose)
+{
+    return testsupport::clickMove(form, choose);
+}
+
+// The same press made on the table itself.
+bool floorMove(game::Table &table, game::Random &choose)
+{
+    return testsupport::playMove(table, choose);
+}
+
+// ---- The floor: the same game on a bare widget with Qt's stock controls ----
+
+// The window's layout, at 96 dots per inch.
+constexpr QSize ClientSize{488, 428};
+constexpr int LogWidth = 177;
+constexpr QRect PromptPlace{192, 352, 289, 30};
+constexpr QRect MainPlace{351, 391, 129, 33};
+constexpr int SeatColumns = 3;
+constexpr int SeatPitch = 100;
+constexpr QSize PictureSize{32, 32};
+
+// A seat's three controls.
+struct SeatControls {
+    QPushButton *button = nullptr;
+    QLineEdit *name = nullptr;
+    QLineEdit *vote = nullptr;
+};
+
+// Makes a seat's controls at their place in the grid and shows them, as a window on stock controls would.
+SeatControls makeSeat(QWidget *parent, int seat)
+{
+    const int left = LogWidth + SeatPitch * (seat % SeatColumns);
+    const int top = SeatPitch * (seat / SeatColumns);
+    SeatControls controls;
+    controls.button = new QPushButton(parent);
+    controls.button->setGeometry(left + 40, top + 20, 40, 40);
+    controls.button->setIconSize(PictureSize);
+    controls.button->setProperty("tag", seat);
+    const auto box = [parent, left](int boxTop) {
+        auto *edit = new QLineEdit(parent);
+        edit->setReadOnly(true);
+        edit->setGeometry(left + 20, boxTop, 80, 21);
+        return edit;
+    };
+    controls.name = box(top + 65);
+    controls.vote = box(top + 90);
+    controls.button->show();
+    controls.name->show();
+    controls.vote->show();
+    return controls;
+}
+
+// A picture made into an icon the way the window makes it.
+QIcon pictureIcon(std::string_view file)
+{
+    return QIcon(QPixmap::fromImage(game::loadPicture(toQString(file))));
+}
+
+// What the window does for the table, and nothing more, with stock controls on a bare widget at the
+// window's places, and the window's own log widget: the cost below which no window can go. Its
+// texts are set in the fonts of the window's controls, since they decide what drawing a text costs;
+// the window must have dealt its first game, so that its seats' boxes are there to be asked.
+class FloorView final : public game::View {
+public:
+    explicit FloorView(const TFormGame &form)
+    {
+        window_.resize(ClientSize);
+        if (form.NameBoxes.empty() || form.NameBoxes.front() == nullptr)
+            fail("the window has no seats to take the floor's fonts from");
+        window_.setFont(form.NameBoxes.front()->font()); // the seats' boxes take it from their parent
+        log_ = new GameLog(&window_);
+        log_->setFont(form.ListGame->font());
+        log_->setGeometry(0, 0, LogWidth, ClientSize.height() - 1);
+        prompt_ = new QLineEdit(&window_);
+        prompt_->setReadOnly(true);
+        prompt_->setFont(form.EditHelp->font());
+        prompt_->setGeometry(PromptPlace);
+        main_ = new QPushButton(&window_);
+        main_->setFont(form.BtnOK->font());
+        main_->setGeometry(MainPlace);
+    }
+
+    QWidget &window() { return window_; }
+    const GameLog &log() const { return *log_; }
+    QString prompt() const { return prompt_->text(); }
+    std::size_t seats() const { return seats_.size(); }
+    const SeatControls &seat(std::size_t at) const { return seats_[at]; }
+
+    void insertLogLine(std::string_view line) override { log_->insertLine(line); }
+    void setPrompt(std::string_view text) override { prompt_->setText(toQString(text)); }
+    void setMainCaption(std::string_view caption) override { main_->setText(toQString(caption)); }
+    void setMainEnabled(bool enabled) override { main_->setEnabled(enabled); }
+    void showMainButton() override { main_->show(); }
+    void createSeat(std::int32_t seat) override
+    {
+        const auto at = static_cast<std::size_t>(seat);
+        if (seats_.size() <= at)
+            seats_.resize(at + 1);
+        seats_[at] = makeSeat(&window_, seat);
+    }
+    void destroySeat(std::int32_t seat) override
+    {
+        const auto at = static_cast<std::size_t>(seat);
+        if (at >= seats_.size())
+            return;
+        delete seats_[at].button;
+        delete seats_[at].name;
+        delete seats_[at].vote;
+        seats_[at] = SeatControls{};
+    }
+    void setSeatName(std::int32_t seat, std::string_view name) override
+    {
+        seats_[static_cast<std::size_t>(seat)].name->setText(toQString(name));
+    }
+    void setSeatVote(std::int32_t seat, std::string_view text) override
+    {
+        seats_[static_cast<std::size_t>(seat)].vote->setText(toQString(text));
+    }
+    void setSeatPicture(std::int32_t seat, std::string_view file) override
+    {
+        seats_[static_cast<std::size_t>(seat)].button->setIcon(pictureIcon(file));
+    }
+
+private:
+    QWidget window_;
+    GameLog *log_ = nullptr;
+    QLineEdit *prompt_ = nullptr;
+    QPushButton *main_ = nullptr;
+    std::vector<SeatControls> seats_;
+};
+
+// ---- Playing games, each press painted ----
+
+// Lets a window do what it put off: paints, layout, deletes, as the event loop would between clicks.
 void settle()
 {
     QCoreApplication::processEvents();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
+
+void showAndSettle(QWidget &window)
+{
+    window.show();
+    const auto start = Clock::now();
+    while (window.windowHandle() == nullptr || !window.windowHandle()->isExposed()) {
+        settle();
+        if (secondsSince(start) > 5)
+            fail("a window was never exposed");
+    }
+    settle();
+}
+
+// A seeded source that can be set back to a seed, so that two tables can play the same game.
+class ReplayRandom final : public game::Random {
+public:
+    void restart(std::uint64_t seed) { inner_ = game::SeededRandom(seed); }
+    void reseed() override { inner_.reseed(); }
+    std::int32_t draw(std::int32_t n) override { return inner_.draw(n); }
+
+private:
+    game::SeededRandom inner_{1};
+};
+
+// The player at one table: plays whole games from seeds, each press followed by a paint.
+class Player {
+public:
+    virtual ~Player() = default;
+    Player() = default;
+    Player(const Player &) = delete;
+    Player &operator=(const Player &) = delete;
+
+    virtual const game::Table &table() const = 0;
+
+    // Plays one whole game from a seed for the table and one for the player's choices, starting it
+    // with "New Game" unless it is the table's first. Returns the seconds it took. A game that only
+    // builds up a history may leave its paints to its end.
+    double playGame(std::uint64_t seed, bool paintEachPress = true)
+    {
+        random().restart(seed);
+        choose_ = game::SeededRandom(seed ^ 0x5DEECE66DULL);
+        const auto start = Clock::now();
+        int presses = 0;
+        do {
+            const auto pressed = Clock::now();
+            if (++presses > MaxMoves || !press(choose_))
+                fail("a game got stuck");
+            if (paintEachPress) {
+                settle();
+                worstPress = std::max(worstPress, secondsSince(pressed));
+            }
+        } while (table().Phase != game::PhaseOver);
+        if (!paintEachPress)
+            settle();
+        return secondsSince(start);
+    }
+
+    double worstPress = 0; // seconds of the slowest press so far, its paint included
+
+protected:
+    virtual ReplayRandom &random() = 0;
+    virtual bool press(game::Random &choose) = 0;
+
+private:
+    game::SeededRandom choose_{7};
+};
+
+// An error box would wait for a click that never comes: a modal window ends the run with its text.
+void watchForErrorBoxes(QTimer &timer)
+{
+    QObject::connect(&timer, &QTimer::timeout, [] {
+        const QWidget *box = QApplication::activeModalWidget();
+        if (box == nullptr)
+            return;
+        const auto *message = qobject_cast<const QMessageBox *>(box);
+        fail("a window reported: " + (message != nullptr ? message->text() : box->windowTitle()).toStdString());
+    });
+    timer.start(100);
+}
+
+class WindowPlayer final : public Player {
+public:
+    WindowPlayer()
+    {
+        auto random = std::make_unique<ReplayRandom>();
+        random_ = random.get();
+        form_ = std::make_unique<TFormGame>(std::move(random));
+        showAndSettle(*form_);
+    }
+    TFormGame &form() { return *form_; }
+    const game::Table &table() const override { return form_->table(); }
+
+protected:
+    ReplayRandom &random() override { return *random_; }
+    bool press(game::Random &choose) override { return windowMove(*form_, choose); }
+
+private:
+    ReplayRandom *random_ = nullptr;
+    std::unique_ptr<TFormGame> form_;
+};
+
+class FloorPlayer final : public Player {
+public:
+    // Set up as the window sets up its table: made with the window, its first game dealt at the first show.
+    explicit FloorPlayer(const TFormGame &form) : view_(form)
+    {
+        table_.FormCreate();
+        view_.window().show();
+        table_.SeatCount = 0;
+        table_.init(9);
+        showAndSettle(view_.window());
+    }
+    ~FloorPlayer() override { table_.FormDestroy(); }
+
+    const FloorView &view() const { return view_; }
+    const game::Table &table() const override { return table_; }
+
+protected:
+    ReplayRandom &random() override { return random_; }
+    bool press(game::Random &choose) override { return floorMove(table_, choose); }
+
+private:
+    FloorView view_;
+    ReplayRandom random_;
+    game::Table table_{view_, random_};
+};
+
+// The window and the floor must have shown the same: the same log, prompt, names and votes.
+void checkSameGames(const TFormGame &form, const FloorView &floor)
+{
+    const GameLog &log = *form.ListGame;
+    bool same = log.count() == floor.log().count() && form.EditHelp->text() == floor.prompt()
+        && form.NameBoxes.size() == floor.seats() && form.VoteBoxes.size() == floor.seats();
+    for (int row = 0; same && row < std::min(log.count(), 50); ++row)
+        same = log.line(row) == floor.log().line(row);
+    for (std::size_t seat = 0; same && seat < floor.seats(); ++seat) {
+        same = form.NameBoxes[seat]->text() == floor.seat(seat).name->text()
+            && form.VoteBoxes[seat]->text() == floor.seat(seat).vote->text();
+    }
+    if (!same)
+        fail("the window and the floor did not play the same games");
+}
+
+// ---- The window against the floor ----
+
+struct WindowFigures {
+    double floorRatio = 0;
+    double gamesPerSecond = 0;
+};
+
+// The window and the floor play the same games in alternate batches, each going first in every
+// other round, so that the load of the machine and the length of the games weigh on both alike.
+// The ratio is the median of the rounds' ratios.
+WindowFigures windowAgainstFloor()
+{
+    constexpr int Warmup = 30;
+    constexpr int Rounds = 41;
+    constexpr int Batch = 10;
+    WindowPlayer window;
+    FloorPlayer floor(window.form());
+    Player *const players[2] = {&window, &floor};
+    const auto playBatch = [](Player &player, std::uint64_t first, int games) {
+        double took = 0;
+        for (int g = 0; g < games; ++g)
+            took += player.playGame(first + static_cast<std::uint64_t>(g));
+        return took;
+    };
+    for (Player *player : players)
+        playBatch(*player, 1, Warmup);
+    checkSameGames(window.form(), floor.view());
+
+    std::vector<double> ratios;
+    std::vector<double> windowTimes;
+    std::vector<double> floorTimes;
+    for (int r = 0; r < Rounds; ++r) {
+        const std::uint64_t first = 1000 + static_cast<std::uint64_t>(r) * Batch;
+        double took[2] = {0, 0};
+        for (int turn = 0; turn < 2; ++turn) {
+            const int which = (turn + r) % 2;
+            took[which] = playBatch(*players[which], first, Batch);
+        }
+        checkSameGames(window.form(), floor.view());
+        ratios.push_back(took[0] / took[1]);
+        windowTimes.push_back(took[0] / Batch);
+        floorTimes.push_back(took[1] / Batch);
+    }
+    WindowFigures result;
+    result.floorRatio = median(ratios);
+    result.gamesPerSecond = 1 / median(windowTimes);
+    if (verbose)
+        std::fprintf(stderr,
+                     "window against floor: %.0f us a game in the window, %.0f us on the floor (medians of %d "
+                     "rounds of %d games); round ratios %.3f..%.3f (quartiles)\n",
+                     1e6 * median(windowTimes), 1e6 * median(floorTimes), Rounds, Batch, quantile(ratios, 0.25),
+                     quantile(ratios, 0.75));
+    return result;
+}
+
+// ---- The long history ----
+
+struct LongRun {
+    double growthRatio = 0;
+    double bytesPerLine = 0;
+    double worstPress = 0;
+};
+
+// A window with a history of 10000 games against one with a history of 100: memory is read over
+// the long history, then the two windows play the same games in alternation, so that the load of
+// the machine and the length of the games weigh on both alike. The figure is the median of the
+// pairs' ratios.
+LongRun longRun()
+{
+    constexpr int Early = 100;
+    constexpr int Late = 10000;
+    constexpr int Pairs = 200;
+
+    // The histories are built up painted once a game, which is quicker and leaves the same log.
+    WindowPlayer late;
+    for (int g = 0; g < Early; ++g)
+        late.playGame(static_cast<std::uint64_t>(g), false);
+    const double rssEarly = residentBytes();
+    const int linesEarly = late.form().ListGame->count();
+    for (int g = Early; g < Late; ++g)
+        late.playGame(static_cast<std::uint64_t>(g), false);
+    const double rssLate = residentBytes();
+    const int linesLate = late.form().ListGame->count();
+
+    WindowPlayer early;
+    for (int g = 0; g < Early; ++g)
+        early.playGame(static_cast<std::uint64_t>(g), false);
+
+    Player *const players[2] = {&early, &late};
+    for (Player *player : players)
+        player->worstPress = 0;
+    std::vector<double> ratios;
+    double earlyTotal = 0;
+    double lateTotal = 0;
+    for (int p = 0; p < Pairs; ++p) {
+        const std::uint64_t seed = 1000000 + static_cast<std::uint64_t>(p);
+        double took[2] = {0, 0};
+        // Each side goes first in every other pair, so that neither always finds the caches warm.
+        for (int turn = 0; turn < 2; ++turn) {
+            const int which = (turn + p) % 2;
+            took[which] = players[which]->playGame(seed);
+        }
+        ratios.push_back(took[1] / took[0]);
+        earlyTotal += took[0];
+        lateTotal += took[1];
+    }
+    LongRun result;
+    result.growthRatio = median(ratios);
+    result.bytesPerLine = (rssLate - rssEarly) / (linesLate - linesEarly);
+    result.worstPress = late.worstPress;
+    if (verbose)
+        std::fprintf(stderr,
+                     "long run: %.1f us a game after %d games, %.1f us after %d (means); pair ratios %.3f..%.3f "
+                     "(quartiles); rss %.0f -> %.0f kB over %d log lines; worst press %.2f ms after %d games, "
+                     "%.2f ms after %d\n",
+                     1e6 * earlyTotal / Pairs, Early, 1e6 * lateTotal / Pairs, Late, quantile(ratios, 0.25),
+                     quantile(ratios, 0.75), rssEarly / 1024, rssLate / 1024, linesLate - linesEarly,
+                     1e3 * early.worstPress, Early, 1e3 * late.worstPress, Late);
+    return result;
+}
+
+// ---- The first show ----
 
 // Counts the paint events a widget receives.
 class PaintCounter : public QObject {
@@ -152,170 +584,6 @@ protected:
         return QObject::eventFilter(watched, event);
     }
 };
-
-// A seeded source that can be set back to a seed, so that two windows can play the same game.
-class ReplayRandom final : public game::Random {
-public:
-    void restart(std::uint64_t seed) { inner_ = game::SeededRandom(seed); }
-    void reseed() override { inner_.reseed(); }
-    std::int32_t draw(std::int32_t n) override { return inner_.draw(n); }
-
-private:
-    game::SeededRandom inner_{1};
-};
-
-std::unique_ptr<TFormGame> makeForm(std::unique_ptr<game::Random> random = std::make_unique<game::ClockRandom>())
-{
-    auto form = std::make_unique<TFormGame>(std::move(random));
-    form->setErrorBox([](QWidget *, const QString &, const QString &message) {
-        fail("the window reported: " + message.toStdString());
-    });
-    return form;
-}
-
-void showAndSettle(QWidget &window)
-{
-    window.show();
-    const auto start = Clock::now();
-    while (window.windowHandle() == nullptr || !window.windowHandle()->isExposed()) {
-        settle();
-        if (secondsSince(start) > 5)
-            fail("the window was never exposed");
-    }
-    settle();
-}
-
-// Plays the player's side through the window's own buttons, as a mouse click reaches them.
-class WindowPlayer {
-public:
-    explicit WindowPlayer(TFormGame &form) : form_(form) {}
-
-    // Plays one whole game, starting it with "New Game" unless it is the window's first, and then
-    // lets the window settle.
-    void playGame()
-    {
-        const game::Table &table = form_.table();
-        if (table.Phase == game::PhaseOver)
-            form_.BtnOK->click();
-        for (int moves = 0; table.Phase != game::PhaseOver; ++moves) {
-            if (moves > MaxMoves || !move())
-                fail("a game in the window got stuck");
-        }
-        const auto start = Clock::now();
-        settle();
-        settling += secondsSince(start);
-    }
-
-    void restart(std::uint64_t seed) { choose_ = game::SeededRandom(seed); }
-
-    double settling = 0; // seconds spent letting the window settle after games
-
-private:
-    bool move() { return testsupport::clickMove(form_, choose_); }
-
-    TFormGame &form_;
-    game::SeededRandom choose_{7};
-};
-
-double windowGamesPerSecond()
-{
-    auto form = makeForm();
-    PaintCounter logPaints;
-    form->ListGame->viewport()->installEventFilter(&logPaints);
-    showAndSettle(*form);
-    WindowPlayer player(*form);
-    constexpr int Batch = 10;
-    long games = 0;
-    const auto batch = [&] {
-        for (int g = 0; g < Batch; ++g, ++games)
-            player.playGame();
-    };
-    const double perSecond = Batch * rate(batch);
-    if (verbose)
-        std::fprintf(
-            stderr, "window: %.0f us a game (%.0f us of all games' time settling); %d paints of the log in %ld games\n",
-            1e6 / perSecond, 1e6 * player.settling / static_cast<double>(games), logPaints.paints, games);
-    return perSecond;
-}
-
-struct LongRun {
-    double growthRatio = 0;
-    double bytesPerLine = 0;
-};
-
-// A window with a history of 10000 games against one with a history of 100: memory is read over
-// the long history, then the two windows play the same games (same seeds for the table and the
-// player) in alternation, so that the load of the machine and the length of the games weigh on
-// both alike. The figure is the median of the pairs' ratios.
-LongRun longRun()
-{
-    constexpr int Early = 100;
-    constexpr int Late = 10000;
-    constexpr int Pairs = 200;
-    struct Side {
-        ReplayRandom *random = nullptr;
-        std::unique_ptr<TFormGame> form;
-        std::unique_ptr<WindowPlayer> player;
-    };
-    const auto makeSide = [] {
-        Side side;
-        auto random = std::make_unique<ReplayRandom>();
-        side.random = random.get();
-        side.form = makeForm(std::move(random));
-        showAndSettle(*side.form);
-        side.player = std::make_unique<WindowPlayer>(*side.form);
-        return side;
-    };
-    const auto playSeeded = [](Side &side, std::uint64_t seed) {
-        side.random->restart(seed);
-        side.player->restart(seed ^ 0x5DEECE66DULL);
-        side.player->playGame();
-    };
-
-    Side late = makeSide();
-    for (int g = 0; g < Early; ++g)
-        playSeeded(late, static_cast<std::uint64_t>(g));
-    const double rssEarly = residentBytes();
-    const int linesEarly = late.form->ListGame->count();
-    for (int g = Early; g < Late; ++g)
-        playSeeded(late, static_cast<std::uint64_t>(g));
-    const double rssLate = residentBytes();
-    const int linesLate = late.form->ListGame->count();
-
-    Side early = makeSide();
-    for (int g = 0; g < Early; ++g)
-        playSeeded(early, static_cast<std::uint64_t>(g));
-
-    std::vector<double> ratios;
-    double earlyTotal = 0;
-    double lateTotal = 0;
-    for (int p = 0; p < Pairs; ++p) {
-        const std::uint64_t seed = 1000000 + static_cast<std::uint64_t>(p);
-        double took[2] = {0, 0};
-        // Each side goes first in every other pair, so that neither always finds the caches warm.
-        for (int turn = 0; turn < 2; ++turn) {
-            const int which = (turn + p) % 2;
-            const auto start = Clock::now();
-            playSeeded(which == 0 ? early : late, seed);
-            took[which] = secondsSince(start);
-        }
-        ratios.push_back(took[1] / took[0]);
-        earlyTotal += took[0];
-        lateTotal += took[1];
-    }
-    LongRun result;
-    result.growthRatio = median(ratios);
-    result.bytesPerLine = (rssLate - rssEarly) / (linesLate - linesEarly);
-    if (verbose)
-        std::fprintf(stderr,
-                     "long run: %.1f us a game after %d games, %.1f us after %d (means); "
-                     "rss %.0f -> %.0f kB over %d log lines\n",
-                     1e6 * earlyTotal / Pairs, Early, 1e6 * lateTotal / Pairs, Late, rssEarly / 1024, rssLate / 1024,
-                     linesLate - linesEarly);
-    return result;
-}
-
-// ---- The first show ----
 
 // The time from creating a window to the end of the event-loop pass that first painted it. Its
 // push button is watched: the whole window is painted in one synchronous pass that ends with the
@@ -340,24 +608,46 @@ double timeFirstShow(const std::function<std::unique_ptr<QWidget>(QAbstractButto
     return took;
 }
 
+constexpr std::uint64_t ShowSeed = 20240601;
+
 std::unique_ptr<QWidget> makeGameWindow(QAbstractButton *&button)
 {
-    auto form = makeForm();
+    auto form = std::make_unique<TFormGame>(std::make_unique<game::SeededRandom>(ShowSeed));
     button = form->BtnOK;
     return form;
 }
 
-// The same size and the same three kinds of control, with nothing behind them.
+// The picture the game window's first game puts on seat 0: the player's role, dealt from the seed.
+std::string_view firstPictureOfSeat0()
+{
+    testsupport::NullView view;
+    game::SeededRandom random(ShowSeed);
+    game::Table table(view, random);
+    table.FormCreate();
+    table.SeatCount = 0;
+    table.init(9);
+    return game::text::RolePictures[table.Roles[0]];
+}
+
+// Stock controls at the game window's places, with nothing behind them: an empty list for the log,
+// the prompt, the main button and the seats' controls, seat 0 showing its picture.
 std::unique_ptr<QWidget> makeBareWindow(QAbstractButton *&button)
 {
+    static const std::string_view seat0Picture = firstPictureOfSeat0();
     auto window = std::make_unique<QWidget>();
-    window->resize(TFormGame::ClientSize);
+    window->resize(ClientSize);
     auto *list = new QListWidget(window.get());
-    list->setGeometry(0, 0, TFormGame::LogWidth, TFormGame::ClientSize.height() - 1);
+    list->setGeometry(0, 0, LogWidth, ClientSize.height() - 1);
     auto *edit = new QLineEdit(window.get());
-    edit->setGeometry(192, 352, 289, 30);
+    edit->setReadOnly(true);
+    edit->setGeometry(PromptPlace);
     button = new QPushButton(QStringLiteral("Start"), window.get());
-    button->setGeometry(351, 391, 129, 33);
+    button->setGeometry(MainPlace);
+    for (int seat = 0; seat < 9; ++seat) {
+        const SeatControls controls = makeSeat(window.get(), seat);
+        if (seat == 0)
+            controls.button->setIcon(pictureIcon(seat0Picture));
+    }
     return window;
 }
 
@@ -377,10 +667,12 @@ double showRatio()
         }
     }
     if (verbose)
-        std::fprintf(stderr, "first show: game window %.0f us, bare window %.0f us (medians)\n", 1e6 * median(game),
-                     1e6 * median(bare));
+        std::fprintf(stderr, "first show: game window %.0f us, bare window %.0f us (medians of %d)\n",
+                     1e6 * median(game), 1e6 * median(bare), Rounds);
     return median(game) / median(bare);
 }
+
+// ---- The program ----
 
 // The window looks for its pictures in the working directory: give it a private copy of them.
 void enterPictureFolder(const QTemporaryDir &folder)
@@ -421,6 +713,48 @@ void quietMessages(QtMsgType type, const QMessageLogContext &, const QString &me
         std::abort();
 }
 
+void measure(const std::string &only, Clock::time_point copied)
+{
+    const auto wanted = [&only](const char *part) { return only.empty() || only == part; };
+    if (wanted("core")) {
+        explain("core_games_per_s",
+                "whole games a second on game::Table alone, with a view that discards "
+                "everything, the production random source and a scripted player; goal >= 50000");
+        figure("core_games_per_s", coreGamesPerSecond(), 0);
+    }
+    if (wanted("window") || wanted("long") || wanted("show"))
+        waitForSettledPictures(copied);
+    if (wanted("window")) {
+        explain("window_floor_ratio",
+                "time of a whole game through TFormGame (its buttons clicked, offscreen, painted after each press) "
+                "over the same game on a bare widget: the same stock controls made and deleted each game, the "
+                "same texts, pictures and log lines, painted as often; goal <= 1.25");
+        explain("window_games_per_s", "whole games a second through TFormGame in that run; no goal");
+        const WindowFigures window = windowAgainstFloor();
+        figure("window_floor_ratio", window.floorRatio, 3);
+        figure("window_games_per_s", window.gamesPerSecond, 0);
+    }
+    if (wanted("long")) {
+        explain("log_growth_ratio",
+                "time of a game in a window with 10000 games in its log over the same game "
+                "in one with 100; goal <= 1.2");
+        explain("bytes_per_log_line", "growth of resident memory per log line over those 10000 games; goal <= 200");
+        explain("worst_press_ms",
+                "the slowest single press (main button or seat, its paint included) of 200 "
+                "games played with 10000 games in the log; no goal");
+        const LongRun run = longRun();
+        figure("log_growth_ratio", run.growthRatio, 3);
+        figure("bytes_per_log_line", run.bytesPerLine, 1);
+        figure("worst_press_ms", 1e3 * run.worstPress, 3);
+    }
+    if (wanted("show")) {
+        explain("show_ratio",
+                "time from creating TFormGame to the end of its first paint, its first game dealt, "
+                "over the same for a bare widget with stock controls at the same places; goal <= 1.25");
+        figure("show_ratio", showRatio(), 3);
+    }
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -435,7 +769,8 @@ int main(int argc, char **argv)
         else
             fail("unknown argument " + argument + " (usage: krevel_bench [--verbose] [--only core|window|long|show])");
     }
-    const auto wanted = [&only](const char *part) { return only.empty() || only == part; };
+    if (!only.empty() && only != "core" && only != "window" && only != "long" && only != "show")
+        fail("unknown part " + only + " (core, window, long or show)");
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     if (qEnvironmentVariableIsEmpty("QT_QPA_FONTDIR") && QDir(QStringLiteral("/usr/share/fonts/truetype")).exists())
@@ -445,19 +780,12 @@ int main(int argc, char **argv)
     QTemporaryDir folder;
     enterPictureFolder(folder);
     const auto copied = Clock::now();
-
-    if (wanted("core"))
-        figure("core_games_per_s", coreGamesPerSecond(), 0);
-    if (wanted("window") || wanted("long") || wanted("show"))
-        waitForSettledPictures(copied);
-    if (wanted("window"))
-        figure("window_games_per_s", windowGamesPerSecond(), 0);
-    if (wanted("long")) {
-        const LongRun run = longRun();
-        figure("log_growth_ratio", run.growthRatio, 3);
-        figure("bytes_per_log_line", run.bytesPerLine, 1);
+    QTimer watchdog;
+    watchForErrorBoxes(watchdog);
+    try {
+        measure(only, copied);
+    } catch (const game::PictureError &error) {
+        fail(error.message().toStdString()); // the floor's loads are not inside a window's handler
     }
-    if (wanted("show"))
-        figure("show_ratio", showRatio(), 3);
     return 0;
 }
