@@ -2,10 +2,8 @@
 #include "table.h"
 
 #include <algorithm>
-#include <array>
 #include <cassert>
-#include <charconv>
-#include <cstring>
+#include <initializer_list>
 
 namespace game {
 
@@ -13,68 +11,18 @@ using namespace text;
 
 namespace {
 
-// Room for any log line of a table of nine; join() grows the buffer should a line not fit.
-constexpr std::size_t InitialLineSize = 128;
-
-// Copies one part of a log line. Parts are names and words of a few bytes: two overlapping
-// fixed-size moves copy them in a few instructions, where a call to memcpy costs more than the copy.
-// A part of known length (a text constant) folds down to its one case.
-char *copyPart(char *out, std::string_view part)
+// One log line or prompt from its parts.
+std::string joined(std::initializer_list<std::string_view> parts)
 {
-    const char *in = part.data();
-    const std::size_t n = part.size();
-    if (n > 16) {
-        std::memcpy(out, in, n);
-    } else if (n >= 8) {
-        std::memcpy(out, in, 8);
-        std::memcpy(out + n - 8, in + n - 8, 8);
-    } else if (n >= 4) {
-        std::memcpy(out, in, 4);
-        std::memcpy(out + n - 4, in + n - 4, 4);
-    } else if (n >= 2) {
-        std::memcpy(out, in, 2);
-        std::memcpy(out + n - 2, in + n - 2, 2);
-    } else if (n == 1) {
-        *out = *in;
-    }
-    return out + n;
+    std::string line;
+    for (const std::string_view part : parts)
+        line += part;
+    return line;
 }
-
-// The decimal digits of a seat number or a seat count, written in place.
-struct Decimal {
-    explicit Decimal(std::int32_t value)
-        : length(static_cast<std::size_t>(std::to_chars(digits.data(), digits.data() + digits.size(), value).ptr
-                                          - digits.data()))
-    {}
-    std::string_view view() const { return {digits.data(), length}; }
-
-    std::array<char, 12> digits; // any int32
-    std::size_t length;
-};
 
 } // namespace
 
-Table::Table(View &view, Random &random)
-    : view_(view), random_(random), clock_(dynamic_cast<ClockRandom *>(&random)), line_(InitialLineSize, '\0')
-{}
-
-template <typename... Parts> std::string_view Table::join(const Parts &...parts)
-{
-    // Joined in a buffer of the table's own, so that a log line costs no allocation: the
-    // benchmark of whole games (a hundred lines each) notices. The length is known before the
-    // first copy, so the buffer is checked once a line.
-    const std::size_t length = (std::string_view(parts).size() + ...);
-    if (line_.size() < length)
-        line_.resize(2 * length);
-    char *out = line_.data();
-    ((out = copyPart(out, parts)), ...);
-    return {line_.data(), length};
-}
-
-template <typename... Parts> void Table::logJoined(const Parts &...parts)
-{
-    view_.insertLogLine(join(parts...));
-}
+Table::Table(View &view, Random &random) : view_(view), random_(random) {}
 
 template <typename Qualifies> std::int32_t Table::drawSeat(Qualifies qualifies)
 {
@@ -90,25 +38,10 @@ template <typename Qualifies> std::int32_t Table::drawSeat(Qualifies qualifies)
             if (!any)
                 return -1;
         }
-        const std::int32_t b = draw(SeatCount);
+        const std::int32_t b = random_.draw(SeatCount);
         if (qualifies(b))
             return b;
     }
-}
-
-template <typename Test, typename Act> void Table::forEachSeat(std::int32_t from, std::int32_t to, Test test, Act act)
-{
-    // Which seats pass is random: the seats are listed first, each one written and counted only
-    // when it passes, so that the listing has no branch to mispredict. The actions here change no
-    // seat's test.
-    std::array<std::int32_t, 256> seats; // a seat count fits in a byte
-    std::size_t count = 0;
-    for (std::int32_t i = from; i < to; ++i) {
-        seats[count] = i;
-        count += test(i) ? 1 : 0;
-    }
-    for (std::size_t k = 0; k < count; ++k)
-        act(seats[k]);
 }
 
 void Table::FormCreate()
@@ -139,28 +72,25 @@ void Table::init(std::uint8_t n)
     // With fewer than three seats the deal below could never place its three roles.
     assert(n >= 3);
     releaseSeats();
-    // Each vector is written once; a game of the benchmark is short enough for a second pass
-    // over them (or building each name in a temporary) to show.
-    const std::size_t count = n;
-    Roles.assign(count, Honest);
-    Alive.assign(count, 1);
-    Votes.assign(count, 0);
-    Names.resize(count);
     SeatCount = n;
+    Roles.assign(n, Honest);
+    Alive.assign(n, 1);
+    Votes.assign(n, 0);
+    Names.assign(n, std::string());
     for (std::int32_t i = 0; i < SeatCount; ++i) {
         view_.createSeat(i);
-        Names[idx(i)].assign(Decimal(i).view()).append(SeatComp);
+        Names[idx(i)] = std::to_string(i).append(SeatComp);
         view_.setSeatName(i, Names[idx(i)]);
     }
     KnownKrevel.clear();
     Phase = PhaseIntroduction;
     choiceOpen_ = false;
     sentenced_ = -1;
-    reseed();
+    random_.reseed();
 
     const auto deal = [this](Role role) {
         for (;;) {
-            const std::int32_t r = draw(SeatCount);
+            const std::int32_t r = random_.draw(SeatCount);
             if (Roles[idx(r)] == Honest) {
                 Roles[idx(r)] = role;
                 return;
@@ -173,16 +103,16 @@ void Table::init(std::uint8_t n)
 
     log(LogSeparator);
     log(LogNewGame);
-    logJoined(LogGameWith, Decimal(SeatCount).view(), LogGamers);
+    log(joined({LogGameWith, std::to_string(SeatCount), LogGamers}));
     Names[0] = SeatYou;
     view_.setSeatName(0, Names[0]);
     const std::string_view role = RoleNames[Roles[0]];
-    logJoined(LogYouRoleAre, role);
+    log(joined({LogYouRoleAre, role}));
     view_.setSeatPicture(0, RolePictures[Roles[0]]);
     setMainEnabled(true);
     view_.showMainButton();
     view_.setMainCaption(ButtonStart);
-    view_.setPrompt(join(PromptYouAre, role, PromptPressStart));
+    view_.setPrompt(joined({PromptYouAre, role, PromptPressStart}));
 }
 
 void Table::setMainEnabled(bool enabled)
@@ -199,36 +129,24 @@ void Table::clearVoteBoxes(std::int32_t end)
 
 TallyResult Table::TallyVotes() const
 {
-    // The game's table of nine counts in an array that a store or two clear.
-    return SeatCount < 16 ? tally<16>() : tally<257>();
-}
-
-template <std::size_t Slots> TallyResult Table::tally() const
-{
-    // Votes are random, so branches on them are mispredicted half the time; the loops below are
-    // written to compile without any (a mask, min and max). Slot 0 takes the votes that count for
-    // nothing (-1, or anything else outside the seats).
-    std::array<std::uint8_t, Slots> counters{}; // a seat count fits in a byte
-    const auto seats = static_cast<std::uint32_t>(SeatCount);
-    for (std::uint32_t j = 0; j < seats; ++j) {
-        const auto v = static_cast<std::uint32_t>(Votes[j]); // -1 wraps to the top of the range
-        const std::uint32_t inside = 0U - static_cast<std::uint32_t>(v < seats);
-        ++counters[(v + 1) & inside];
+    // Votes of -1, or for anything outside the seats, count for nothing.
+    std::vector<int> counts(idx(SeatCount), 0);
+    for (std::int32_t j = 0; j < SeatCount; ++j) {
+        const std::int32_t v = Votes[idx(j)];
+        if (v >= 0 && v < SeatCount)
+            ++counts[idx(v)];
     }
-    // A seat's key holds its count in the high byte and 255 - seat in the low one, so that among
-    // equal counts the earlier seat has the higher key: the highest key is the leader's, the first
-    // seat to reach the highest count. A second seat with that count shares the lead, and the vote
-    // does not pass. Keys are never 0, so 0 means "none".
-    std::uint32_t first = 0;  // the highest key
-    std::uint32_t second = 0; // the next highest
-    for (std::uint32_t k = 0; k < seats; ++k) {
-        const std::uint32_t key = static_cast<std::uint32_t>(counters[k + 1]) << 8 | (255 - k);
-        second = std::max(second, std::min(first, key));
-        first = std::max(first, key);
+    // The leader is the first seat to reach the highest count; a second seat with that count shares
+    // the lead, and the vote does not pass.
+    TallyResult result{true, 0};
+    for (std::int32_t s = 1; s < SeatCount; ++s) {
+        if (counts[idx(s)] > counts[idx(result.leader)]) {
+            result = {true, s};
+        } else if (counts[idx(s)] == counts[idx(result.leader)]) {
+            result.passed = false;
+        }
     }
-    const bool shared = second != 0 && (second >> 8) == (first >> 8);
-    const std::uint32_t leader = first == 0 ? 0 : 255 - (first & 255);
-    return {!shared, static_cast<std::int32_t>(leader)};
+    return result;
 }
 
 void Table::Eliminate(std::int32_t t)
@@ -236,28 +154,23 @@ void Table::Eliminate(std::int32_t t)
     Alive[idx(t)] = 0;
     view_.setSeatPicture(t, PictureEliminated);
     ForgetKnown(t);
-    logJoined(Names[idx(t)], LogKilled, RoleNames[Roles[idx(t)]]);
+    log(joined({Names[idx(t)], LogKilled, RoleNames[Roles[idx(t)]]}));
 }
 
 void Table::ForgetKnown(std::int32_t t)
 {
-    std::size_t k = 0;
-    while (k < KnownKrevel.size()) {
-        if (KnownKrevel[k] == t)
-            KnownKrevel.erase(KnownKrevel.begin() + static_cast<std::ptrdiff_t>(k));
-        else
-            ++k;
-    }
+    std::erase(KnownKrevel, t);
 }
 
 bool Table::CheckGameOver()
 {
-    std::uint8_t krevel = 0;
-    std::uint8_t living = 0;
+    int krevel = 0;
+    int living = 0;
     for (std::int32_t i = 0; i < SeatCount; ++i) {
-        const std::uint8_t alive = Alive[idx(i)] != 0 ? 1 : 0;
-        living = static_cast<std::uint8_t>(living + alive);
-        krevel = static_cast<std::uint8_t>(krevel + (alive & (Roles[idx(i)] == Krevel ? 1 : 0)));
+        if (Alive[idx(i)] != 0)
+            ++living;
+        if (isLivingKrevel(i))
+            ++krevel;
     }
     std::string_view verdict;
     if (krevel == 0)
@@ -273,40 +186,32 @@ bool Table::CheckGameOver()
     }
     log(LogRevealSeparator);
     for (std::int32_t i = 0; i < SeatCount; ++i)
-        logJoined(Names[idx(i)], LogRoleIs, RoleNames[Roles[idx(i)]]);
+        log(joined({Names[idx(i)], LogRoleIs, RoleNames[Roles[idx(i)]]}));
     log(verdict);
     return true;
 }
 
 void Table::logVote(std::int32_t i)
 {
-    logJoined(Names[idx(i)], LogVotesFor, Names[idx(Votes[idx(i)])]);
+    log(joined({Names[idx(i)], LogVotesFor, Names[idx(Votes[idx(i)])]}));
 }
 
 void Table::ComputerDayVote(std::int32_t i)
 {
-    std::int32_t b = -1;
     const auto role = Roles[idx(i)];
     const auto livingOther = [this, i](std::int32_t s) { return isLivingOther(i, s); };
-    bool found = false;
-    if (role == Commissar) {
-        // Only living entries qualify; should none live (a failed picture load can leave a
-        // dead one behind), the commissar votes as anyone else does.
-        for (const std::int32_t k : KnownKrevel)
-            found = found || livingOther(k);
-    }
-    if (found) {
+    // Only living entries qualify; should none live (a failed picture load can leave a dead one
+    // behind), the commissar votes as anyone else does.
+    std::int32_t b = -1;
+    if (role == Commissar && std::any_of(KnownKrevel.begin(), KnownKrevel.end(), livingOther)) {
         const auto count = static_cast<std::int32_t>(KnownKrevel.size());
         do
-            b = KnownKrevel[idx(draw(count))];
+            b = KnownKrevel[idx(random_.draw(count))];
         while (!livingOther(b));
+    } else if (role == Krevel) {
+        b = drawSeat([this, i](std::int32_t s) { return isValidVictim(i, s); });
     } else {
-        // A krevel votes for a valid victim, anyone else for any living seat but its own: one
-        // test for both keeps the voter's role out of the branches.
-        const bool spareKrevel = role == Krevel;
-        b = drawSeat([this, i, spareKrevel](std::int32_t s) {
-            return isLivingOther(i, s) & !(spareKrevel & (Roles[idx(s)] == Krevel));
-        });
+        b = drawSeat(livingOther);
     }
     Votes[idx(i)] = b;
     if (b < 0) {
@@ -340,7 +245,7 @@ void Table::BtnOKClick()
 bool Table::step()
 {
     choiceOpen_ = false;
-    reseed();
+    random_.reseed();
     switch (Phase) {
     case PhaseIntroduction:
         return introduction();
@@ -401,9 +306,12 @@ bool Table::openDayVote()
         VoteSplit = SeatCount;
         return true;
     }
-    const std::int32_t s = 1 + draw(SeatCount - 1);
+    const std::int32_t s = 1 + random_.draw(SeatCount - 1);
     clearVoteBoxes(s);
-    forEachSeat(s, SeatCount, living(), [this](std::int32_t i) { ComputerDayVote(i); });
+    for (std::int32_t i = s; i < SeatCount; ++i) {
+        if (Alive[idx(i)] != 0)
+            ComputerDayVote(i);
+    }
     setMainEnabled(false);
     VoteSplit = s;
     choiceOpen_ = true;
@@ -413,7 +321,10 @@ bool Table::openDayVote()
 bool Table::dayVote()
 {
     if (sentenced_ < 0) {
-        forEachSeat(1, VoteSplit, living(), [this](std::int32_t i) { ComputerDayVote(i); });
+        for (std::int32_t i = 1; i < VoteSplit; ++i) {
+            if (Alive[idx(i)] != 0)
+                ComputerDayVote(i);
+        }
         const TallyResult tally = TallyVotes();
         if (!tally.passed) {
             log(LogVoteNotPassed);
@@ -453,8 +364,10 @@ bool Table::commissar()
         CheckPending = true;
         setMainEnabled(false);
     } else {
-        const auto commissar = [this](std::int32_t i) { return isLiving(i, Commissar); };
-        forEachSeat(1, SeatCount, commissar, [this](std::int32_t i) { ComputerCheck(i); });
+        for (std::int32_t i = 1; i < SeatCount; ++i) {
+            if (isLiving(i, Commissar))
+                ComputerCheck(i);
+        }
     }
     Phase = PhaseCommissarCheck;
     return true;
@@ -486,9 +399,12 @@ bool Table::openNightPick()
         return true;
     }
     view_.setPrompt(PromptChooseKill);
-    const std::int32_t s = 1 + draw(SeatCount - 1);
+    const std::int32_t s = 1 + random_.draw(SeatCount - 1);
     clearVoteBoxes(s);
-    forEachSeat(s, SeatCount, livingKrevels(), [this](std::int32_t i) { ComputerNightPick(i); });
+    for (std::int32_t i = s; i < SeatCount; ++i) {
+        if (isLivingKrevel(i))
+            ComputerNightPick(i);
+    }
     setMainEnabled(false);
     VoteSplit = s;
     choiceOpen_ = true;
@@ -498,10 +414,15 @@ bool Table::openNightPick()
 bool Table::nightPick()
 {
     if (sentenced_ < 0) {
-        forEachSeat(1, VoteSplit, livingKrevels(), [this](std::int32_t i) { ComputerNightPick(i); });
+        for (std::int32_t i = 1; i < VoteSplit; ++i) {
+            if (isLivingKrevel(i))
+                ComputerNightPick(i);
+        }
         if (Roles[0] == Krevel) {
-            const auto picked = [this](std::int32_t i) { return isLivingKrevel(i) & (Votes[idx(i)] >= 0); };
-            forEachSeat(0, SeatCount, picked, [this](std::int32_t i) { logVote(i); });
+            for (std::int32_t i = 0; i < SeatCount; ++i) {
+                if (isLivingKrevel(i) && Votes[idx(i)] >= 0)
+                    logVote(i);
+            }
         }
         const TallyResult tally = TallyVotes();
         if (!tally.passed) {
@@ -557,7 +478,7 @@ void Table::buttononclick(std::int32_t t)
             return;
         }
         CheckPending = false;
-        logJoined(Names[idx(t)], LogIs, RoleNames[Roles[idx(t)]]);
+        log(joined({Names[idx(t)], LogIs, RoleNames[Roles[idx(t)]]}));
         if (Roles[idx(t)] == Krevel) {
             KnownKrevel.push_back(t);
             try {

@@ -97,52 +97,22 @@ private:
     void releaseSeats();
     void clearVoteBoxes(std::int32_t end);
     void setMainEnabled(bool enabled);
-    // The seat tests use & rather than &&: which seats pass is random, and one branch on the whole
-    // answer is mispredicted less often than a branch on each part.
-    bool isLiving(std::int32_t i, Role role) const { return (Alive[idx(i)] != 0) & (Roles[idx(i)] == role); }
+    bool isLiving(std::int32_t i, Role role) const { return Alive[idx(i)] != 0 && Roles[idx(i)] == role; }
     bool isLivingKrevel(std::int32_t i) const { return isLiving(i, Krevel); }
-    bool isLivingOther(std::int32_t i, std::int32_t s) const { return (s != i) & (Alive[idx(s)] != 0); }
+    bool isLivingOther(std::int32_t i, std::int32_t s) const { return s != i && Alive[idx(s)] != 0; }
     bool isValidVictim(std::int32_t by, std::int32_t b) const
     {
-        return (b != by) & (Alive[idx(b)] != 0) & (Roles[idx(b)] != Krevel);
+        return b != by && Alive[idx(b)] != 0 && Roles[idx(b)] != Krevel;
     }
-    // The same tests as function objects, for forEachSeat.
-    auto living() const
-    {
-        return [this](std::int32_t i) { return Alive[idx(i)] != 0; };
-    }
-    auto livingKrevels() const
-    {
-        return [this](std::int32_t i) { return isLivingKrevel(i); };
-    }
-    // Calls act(i) for each seat i in [from, to) for which test(i) holds, in order.
-    template <typename Test, typename Act> void forEachSeat(std::int32_t from, std::int32_t to, Test test, Act act);
     void logVote(std::int32_t i);
     void log(std::string_view line) { view_.insertLogLine(line); }
-    // The source's draw and reseed; the production source is called directly (see clock_).
-    std::int32_t draw(std::int32_t n) { return clock_ != nullptr ? clock_->draw(n) : random_.draw(n); }
-    void reseed()
-    {
-        if (clock_ != nullptr)
-            clock_->reseed();
-        else
-            random_.reseed();
-    }
-    template <typename... Parts> std::string_view join(const Parts &...parts);
-    template <typename... Parts> void logJoined(const Parts &...parts);
     // Draws seats uniformly until one qualifies; -1 when none can.
     template <typename Qualifies> std::int32_t drawSeat(Qualifies qualifies);
-    // TallyVotes with an array of Slots counters, which must exceed SeatCount.
-    template <std::size_t Slots> TallyResult tally() const;
 
     static std::size_t idx(std::int32_t i) { return static_cast<std::size_t>(i); }
 
     View &view_;
     Random &random_;
-    // random_ when it is the production source, else null. The class is final, so calls through this
-    // pointer are direct and inlined: a game draws a hundred times, and the virtual call showed.
-    ClockRandom *const clock_;
-    std::string line_; // the buffer of join()
     bool mainEnabled_ = true;
     bool choiceOpen_ = false;
     std::int32_t sentenced_ = -1; // seat condemned by a vote whose elimination has not finished

@@ -1,0 +1,185 @@
+// The random sources: distinct sequences after every reseed, draws in range, and roughly uniform.
+#include "random.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QTest>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <limits>
+#include <vector>
+
+class TestRandom : public QObject {
+    Q_OBJECT
+
+private slots:
+    void splitMixGivesTheKnownSequence();
+    void boundedDrawsReplay_data();
+    void boundedDrawsReplay();
+    void reseedsOneStepApartDiffer();
+    void sourcesMadeAtDifferentTimesDiffer();
+    void drawsStayInRange_data();
+    void drawsStayInRange();
+    void drawsAreRoughlyUniform_data();
+    void drawsAreRoughlyUniform();
+};
+
+namespace {
+
+// Draws wide enough that two sequences agree by chance practically never.
+constexpr std::int32_t Wide = 1 << 30;
+
+std::vector<std::int32_t> drawsOf(game::Random &random, int count)
+{
+    std::vector<std::int32_t> draws(static_cast<std::size_t>(count));
+    for (auto &d : draws)
+        d = random.draw(Wide);
+    return draws;
+}
+
+QString shown(const std::vector<std::int32_t> &draws)
+{
+    QStringList parts;
+    for (const std::int32_t d : draws)
+        parts << QString::number(d);
+    return parts.join(QLatin1Char(' '));
+}
+
+} // namespace
+
+// The first outputs of splitmix64 from state 0, as published with the generator.
+void TestRandom::splitMixGivesTheKnownSequence()
+{
+    game::SplitMix generator(0);
+    QCOMPARE(generator.next(), 0xE220A8397B1DCDAFULL);
+    QCOMPARE(generator.next(), 0x6E789E6AA1B965F4ULL);
+    QCOMPARE(generator.next(), 0x06C45D188009454FULL);
+}
+
+void TestRandom::boundedDrawsReplay_data()
+{
+    QTest::addColumn<quint64>("seed");
+    QTest::addColumn<int>("n");
+    QTest::addColumn<QList<int>>("draws");
+    QTest::newRow("seed 1, nine seats") << quint64{1} << 9 << QList<int>{5, 6, 8, 3, 3, 6, 7, 4};
+    QTest::newRow("seed 1, 3 << 29: two draws rejected")
+        << quint64{1} << (3 << 29)
+        << QList<int>{912511288, 1201165596, 1563909401, 1228727423, 1413068968, 842458661, 459843923, 1278821045};
+    QTest::newRow("seed 20240601, 3 << 29: four draws rejected")
+        << quint64{20240601} << (3 << 29)
+        << QList<int>{41076236, 13380111, 192655373, 425426413, 465942403, 405922182, 1228571104, 251995457};
+}
+
+// Every seeded game replays from these draws: the bounded draw, its rejections included, must not
+// change.
+void TestRandom::boundedDrawsReplay()
+{
+    QFETCH(quint64, seed);
+    QFETCH(int, n);
+    QFETCH(QList<int>, draws);
+    game::SplitMix generator(seed);
+    QList<int> got;
+    for (qsizetype k = 0; k < draws.size(); ++k)
+        got << generator.below(n);
+    QCOMPARE(got, draws);
+}
+
+// Back to back, most pairs of reseeds fall within one tick of a coarse clock; the count of reseeds
+// must still set them apart, and not as one sequence shifted by a draw.
+void TestRandom::reseedsOneStepApartDiffer()
+{
+    game::ClockRandom random;
+    constexpr int Draws = 16;
+    for (int round = 0; round < 2000; ++round) {
+        random.reseed();
+        const std::vector<std::int32_t> first = drawsOf(random, Draws + 1);
+        random.reseed();
+        const std::vector<std::int32_t> second = drawsOf(random, Draws);
+        const std::vector<std::int32_t> firstHead(first.begin(), first.end() - 1);
+        const std::vector<std::int32_t> firstShifted(first.begin() + 1, first.end());
+        if (second == firstHead || second == firstShifted)
+            QFAIL(qPrintable(QStringLiteral("round %1: %2 after %3").arg(round).arg(shown(second), shown(first))));
+    }
+}
+
+// Two sources reseed as often as each other; only the clock sets them apart.
+void TestRandom::sourcesMadeAtDifferentTimesDiffer()
+{
+    game::ClockRandom first;
+    const auto made = std::chrono::steady_clock::now();
+    while (std::chrono::steady_clock::now() == made) {}
+    game::ClockRandom second;
+    const std::vector<std::int32_t> a = drawsOf(first, 16);
+    const std::vector<std::int32_t> b = drawsOf(second, 16);
+    QVERIFY2(a != b, qPrintable(shown(a)));
+}
+
+void TestRandom::drawsStayInRange_data()
+{
+    QTest::addColumn<int>("n");
+    QTest::newRow("1: always 0") << 1;
+    QTest::newRow("2") << 2;
+    QTest::newRow("8: the seats but one") << 8;
+    QTest::newRow("9: the seats") << 9;
+    QTest::newRow("255: the most seats") << 255;
+    QTest::newRow("3 << 29: a quarter of the draws rejected") << (3 << 29);
+    QTest::newRow("the largest int32") << std::numeric_limits<std::int32_t>::max();
+}
+
+void TestRandom::drawsStayInRange()
+{
+    QFETCH(int, n);
+    game::ClockRandom random;
+    std::int32_t lowest = n;
+    std::int32_t highest = -1;
+    for (int k = 0; k < 20000; ++k) {
+        if (k % 100 == 0)
+            random.reseed(); // as the table does, between steps
+        const std::int32_t d = random.draw(n);
+        if (d < 0 || d >= n)
+            QFAIL(qPrintable(QStringLiteral("draw %1 gave %2").arg(k).arg(d)));
+        lowest = std::min(lowest, d);
+        highest = std::max(highest, d);
+    }
+    // Both ends of the range are reached, or come within a thousandth of it.
+    QVERIFY2(lowest <= n / 1000, qPrintable(QString::number(lowest)));
+    QVERIFY2(highest >= n - 1 - n / 1000, qPrintable(QString::number(highest)));
+}
+
+void TestRandom::drawsAreRoughlyUniform_data()
+{
+    QTest::addColumn<int>("n");
+    QTest::addColumn<int>("buckets");
+    QTest::newRow("9 seats") << 9 << 9;
+    QTest::newRow("3 seats") << 3 << 3;
+    // A plain modulo of 32 bits would put three quarters of these draws in the first two buckets.
+    QTest::newRow("3 << 29 in thirds") << (3 << 29) << 3;
+}
+
+// Each bucket should hold 10000 draws; 500 either way is over five standard deviations, which a
+// fair source misses about once in a few million runs.
+void TestRandom::drawsAreRoughlyUniform()
+{
+    QFETCH(int, n);
+    QFETCH(int, buckets);
+    constexpr int PerBucket = 10000;
+    game::ClockRandom random;
+    std::vector<int> counts(static_cast<std::size_t>(buckets), 0);
+    for (int k = 0; k < PerBucket * buckets; ++k) {
+        if (k % 100 == 0)
+            random.reseed();
+        const auto d = static_cast<std::int64_t>(random.draw(n));
+        ++counts[static_cast<std::size_t>(d * buckets / n)];
+    }
+    for (int b = 0; b < buckets; ++b) {
+        const int count = counts[static_cast<std::size_t>(b)];
+        QVERIFY2(count > PerBucket - 500 && count < PerBucket + 500,
+                 qPrintable(QStringLiteral("bucket %1 of %2 holds %3").arg(b).arg(buckets).arg(count)));
+    }
+}
+
+QTEST_APPLESS_MAIN(TestRandom)
+#include "test_random.moc"
