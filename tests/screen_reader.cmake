@@ -1,0 +1,10 @@
+# A screen reader's view of the real program over AT-SPI, on a private X server and private buses.
+find_package(PkgConfig REQUIRED)
+find_package(X11 REQUIRED)
+pkg_check_modules(ATSPI REQUIRED IMPORTED_TARGET atspi-2 gobject-2.0 glib-2.0)
+find_package(Qt6 REQUIRED COMPONENTS DBus)
+# The imported target's headers come in as system headers, so GLib's warnings stay out of ours.
+krevel_test(test_screen_reader test_screen_reader.cpp atspi_session.h xvfb_server.h
+    LIBS PkgConfig::ATSPI Qt6::DBus X11::X11)
+# The test starts the program, so building the test builds the program too.
+add_dependencies(test_screen_reader Krevel)

@@ -1,0 +1,953 @@
+// What a screen reader hears of the real program over AT-SPI: its window, a press of Start, the log walked by keys.
+#include "atspi_session.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <algorithm>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+// Last: GLib's C headers, under AT-SPI's, and Xlib, whose macros (Bool, Status, None) clash with
+// names in the others.
+#include <atspi/atspi.h>
+#include <X11/keysym.h>
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+
+namespace {
+
+// Start-up under the sanitizers is slow; a healthy program answers well within a second.
+constexpr int StartTimeoutMs = 30000;
+constexpr int AnswerTimeoutMs = 20000;
+
+const QStringList PictureFiles{"Peace.bmp", "Krevel.bmp", "Sherif.bmp", "Smert.bmp"};
+
+struct Unref {
+    void operator()(gpointer object) const { g_object_unref(object); }
+};
+template <typename T> using Ref = std::unique_ptr<T, Unref>;
+using Accessible = Ref<AtspiAccessible>;
+
+// Takes a string AT-SPI hands over.
+QString take(gchar *text)
+{
+    QString result = QString::fromUtf8(text);
+    g_free(text);
+    return result;
+}
+
+// Takes an error AT-SPI hands over, as a clause for a failure message ("" when there was none).
+QString take(GError *&error)
+{
+    if (error == nullptr)
+        return {};
+    QString result = QStringLiteral(" (AT-SPI: %1)").arg(QString::fromUtf8(error->message));
+    g_clear_error(&error);
+    return result;
+}
+
+QString seatName(int i)
+{
+    return i == 0 ? QStringLiteral("you") : QStringLiteral("%1 comp").arg(i);
+}
+
+QString quoted(const QString &text)
+{
+    return QLatin1Char('"') + text + QLatin1Char('"');
+}
+
+// What a screen reader would say of a text: the text, or that there was none to read.
+QString heard(const std::optional<QString> &text)
+{
+    return text ? quoted(*text) : QStringLiteral("nothing (no Text interface)");
+}
+
+QString name(AtspiAccessible *object)
+{
+    GError *error = nullptr;
+    QString read = take(atspi_accessible_get_name(object, &error));
+    return read + take(error);
+}
+
+QString description(AtspiAccessible *object)
+{
+    GError *error = nullptr;
+    QString read = take(atspi_accessible_get_description(object, &error));
+    return read + take(error);
+}
+
+AtspiRole role(AtspiAccessible *object)
+{
+    GError *error = nullptr;
+    const AtspiRole role = atspi_accessible_get_role(object, &error);
+    g_clear_error(&error);
+    return role;
+}
+
+QString roleName(AtspiAccessible *object)
+{
+    GError *error = nullptr;
+    QString read = take(atspi_accessible_get_role_name(object, &error));
+    return read + take(error);
+}
+
+int childCount(AtspiAccessible *object)
+{
+    GError *error = nullptr;
+    const int count = atspi_accessible_get_child_count(object, &error);
+    g_clear_error(&error);
+    return count;
+}
+
+Accessible child(AtspiAccessible *object, int index)
+{
+    GError *error = nullptr;
+    Accessible found(atspi_accessible_get_child_at_index(object, index, &error));
+    g_clear_error(&error);
+    return found;
+}
+
+Accessible parentOf(AtspiAccessible *object)
+{
+    GError *error = nullptr;
+    Accessible found(atspi_accessible_get_parent(object, &error));
+    g_clear_error(&error);
+    return found;
+}
+
+int indexInParent(AtspiAccessible *object)
+{
+    GError *error = nullptr;
+    const int index = atspi_accessible_get_index_in_parent(object, &error);
+    g_clear_error(&error);
+    return index;
+}
+
+bool hasState(AtspiAccessible *object, AtspiStateType state)
+{
+    const Ref<AtspiStateSet> states(atspi_accessible_get_state_set(object));
+    return states && atspi_state_set_contains(states.get(), state) != 0;
+}
+
+QString statesOf(AtspiAccessible *object)
+{
+    const Ref<AtspiStateSet> states(atspi_accessible_get_state_set(object));
+    QStringList names;
+    if (states) {
+        GArray *list = atspi_state_set_get_states(states.get());
+        for (guint k = 0; k < list->len; ++k) {
+            const auto state = g_array_index(list, AtspiStateType, k);
+            GEnumClass *states = static_cast<GEnumClass *>(g_type_class_ref(atspi_state_type_get_type()));
+            const GEnumValue *value = g_enum_get_value(states, state);
+            names << QString::fromUtf8(value != nullptr ? value->value_nick : "?");
+            g_type_class_unref(states);
+        }
+        g_array_free(list, TRUE);
+    }
+    return names.join(QLatin1Char(','));
+}
+
+// The text a screen reader reads of an object through its Text interface, or nothing without one.
+std::optional<QString> text(AtspiAccessible *object)
+{
+    const Ref<AtspiText> face(atspi_accessible_get_text_iface(object));
+    if (!face)
+        return std::nullopt;
+    GError *error = nullptr;
+    const int count = atspi_text_get_character_count(face.get(), &error);
+    if (error != nullptr)
+        return QStringLiteral("<unreadable%1>").arg(take(error));
+    QString read = take(atspi_text_get_text(face.get(), 0, count, &error));
+    if (error != nullptr)
+        return QStringLiteral("<unreadable%1>").arg(take(error));
+    return read;
+}
+
+// The names of an object's children, in order: what a reader hears walking a list's items.
+QStringList childNames(AtspiAccessible *object)
+{
+    QStringList names;
+    const int count = childCount(object);
+    for (int k = 0; k < count; ++k) {
+        const Accessible item = child(object, k);
+        names << (item ? name(item.get()) : QStringLiteral("<no child %1>").arg(k));
+    }
+    return names;
+}
+
+// Runs GLib's loop, on which AT-SPI's events arrive, until done() holds or the time is up. A short
+// tick lets done() also look at what is only learnt by asking.
+bool pumpUntil(const std::function<bool()> &done, int timeoutMs)
+{
+    bool expired = false;
+    const guint timer = g_timeout_add(
+        static_cast<guint>(timeoutMs),
+        [](gpointer flag) -> gboolean {
+            *static_cast<bool *>(flag) = true;
+            return G_SOURCE_REMOVE;
+        },
+        &expired);
+    const guint tick = g_timeout_add(
+        50, [](gpointer) -> gboolean { return G_SOURCE_CONTINUE; }, nullptr);
+    while (!done() && !expired)
+        g_main_context_iteration(nullptr, TRUE);
+    if (!expired)
+        g_source_remove(timer);
+    g_source_remove(tick);
+    return done();
+}
+
+// One event as a screen reader receives it.
+struct Heard {
+    QString type;
+    Accessible source;
+    int detail1 = 0;
+    QString data;
+};
+
+// Every event of the kinds asked for, in order of arrival.
+class EventLog {
+public:
+    EventLog() : listener_(atspi_event_listener_new(&EventLog::hear, this, nullptr)) {}
+    EventLog(const EventLog &) = delete;
+    EventLog &operator=(const EventLog &) = delete;
+    ~EventLog()
+    {
+        for (const QByteArray &type : std::as_const(types_))
+            atspi_event_listener_deregister(listener_.get(), type.constData(), nullptr);
+    }
+
+    // Returns why the registry refused, or an empty string.
+    QString listen(const char *type)
+    {
+        GError *error = nullptr;
+        if (atspi_event_listener_register(listener_.get(), type, &error) == 0)
+            return QStringLiteral("cannot listen to %1%2").arg(QString::fromUtf8(type), take(error));
+        types_ << QByteArray(type);
+        return {};
+    }
+
+    const std::vector<Heard> &events() const { return events_; }
+    void clear() { events_.clear(); }
+
+    QString describe() const
+    {
+        QStringList lines;
+        for (const Heard &event : events_)
+            lines << QStringLiteral("%1 %2 from %3 %4")
+                         .arg(event.type)
+                         .arg(event.detail1)
+                         .arg(event.source ? roleName(event.source.get()) : QStringLiteral("nothing"),
+                              event.source ? quoted(name(event.source.get())) : QString())
+                    + (event.data.isEmpty() ? QString() : QStringLiteral(": ") + quoted(event.data));
+        return lines.isEmpty() ? QStringLiteral("no events") : lines.join(QStringLiteral("; "));
+    }
+
+private:
+    static void hear(AtspiEvent *event, void *self)
+    {
+        Heard heard;
+        heard.type = QString::fromUtf8(event->type);
+        if (event->source != nullptr)
+            heard.source.reset(static_cast<AtspiAccessible *>(g_object_ref(event->source)));
+        heard.detail1 = event->detail1;
+        if (G_VALUE_HOLDS_STRING(&event->any_data))
+            heard.data = QString::fromUtf8(g_value_get_string(&event->any_data));
+        static_cast<EventLog *>(self)->events_.push_back(std::move(heard));
+        g_boxed_free(atspi_event_get_type(), event);
+    }
+
+    Ref<AtspiEventListener> listener_;
+    QList<QByteArray> types_;
+    std::vector<Heard> events_;
+};
+
+// The program's controls, found once in its accessible tree.
+struct Controls {
+    Accessible frame;
+    Accessible prompt;
+    Accessible log;
+    Accessible mainButton;
+    std::vector<Accessible> seats;
+    std::vector<Accessible> nameBoxes;
+    std::vector<Accessible> voteBoxes;
+};
+
+bool isTextRole(AtspiRole role)
+{
+    return role == ATSPI_ROLE_TEXT || role == ATSPI_ROLE_ENTRY;
+}
+
+// Everything below an object, as a reader lists it, for failure messages.
+void outline(AtspiAccessible *object, int depth, QStringList &lines)
+{
+    const std::optional<QString> read = text(object);
+    lines << QString(static_cast<qsizetype>(depth) * 2, QLatin1Char(' ')) + roleName(object) + QLatin1Char(' ')
+            + quoted(name(object))
+            + (description(object).isEmpty() ? QString() : QStringLiteral(" described ") + quoted(description(object)))
+            + (read ? QStringLiteral(" reads ") + quoted(*read) : QString());
+    const int count = childCount(object);
+    for (int k = 0; k < count && depth < 12 && lines.size() < 400; ++k) {
+        if (const Accessible item = child(object, k))
+            outline(item.get(), depth + 1, lines);
+    }
+}
+
+// Visits every object below this one, depth first.
+void walk(AtspiAccessible *object, int depth, const std::function<void(AtspiAccessible *)> &visit)
+{
+    const int count = childCount(object);
+    for (int k = 0; k < count && depth < 12; ++k) {
+        const Accessible item = child(object, k);
+        if (!item)
+            continue;
+        visit(item.get());
+        const AtspiRole itemRole = role(item.get());
+        if (itemRole != ATSPI_ROLE_LIST && itemRole != ATSPI_ROLE_LIST_ITEM)
+            walk(item.get(), depth + 1, visit);
+    }
+}
+
+// The process a top-level window says it belongs to, or 0.
+unsigned long windowPid(Display *display, Window window, Atom pidAtom)
+{
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0;
+    unsigned long after = 0;
+    unsigned char *data = nullptr;
+    unsigned long pid = 0;
+    if (XGetWindowProperty(display, window, pidAtom, 0, 1, False, XA_CARDINAL, &type, &format, &count, &after, &data)
+            == Success
+        && data != nullptr && format == 32 && count == 1)
+        pid = *reinterpret_cast<unsigned long *>(data);
+    if (data != nullptr)
+        XFree(data);
+    return pid;
+}
+
+// The mapped top-level window of a process, or 0.
+Window shownWindowOf(Display *display, unsigned long pid)
+{
+    const Atom pidAtom = XInternAtom(display, "_NET_WM_PID", False);
+    Window root = DefaultRootWindow(display);
+    Window parent = 0;
+    Window *children = nullptr;
+    unsigned int count = 0;
+    Window found = 0;
+    if (XQueryTree(display, root, &root, &parent, &children, &count) == 0)
+        return found;
+    for (unsigned int k = 0; k < count && found == 0; ++k) {
+        XWindowAttributes attributes{};
+        if (XGetWindowAttributes(display, children[k], &attributes) != 0 && attributes.map_state == IsViewable
+            && windowPid(display, children[k], pidAtom) == pid)
+            found = children[k];
+    }
+    if (children != nullptr)
+        XFree(children);
+    return found;
+}
+
+// A window may vanish between being listed and being asked about; Xlib's default handler would
+// end the test for that.
+int ignoreXErrors(Display *, XErrorEvent *)
+{
+    return 0;
+}
+
+} // namespace
+
+class TestScreenReader : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void cleanup();
+    void readsTheWindowAtStart();
+    void startIsPressedThroughItsAction();
+    void downWalksTheLog();
+    void closesCleanlyWhileRead();
+
+private:
+    QString programErrors() const;
+    QString findApplication();
+    QString findControls();
+    QString activateWindow();
+    QString outlineOfWindow();
+    // Waits until an item of the log is focused and selected after a key; returns its index or -1.
+    int focusedLogItem(QString &why);
+    bool logHasFocus(AtspiAccessible *focused);
+    QString focusLog();
+
+    AccessibleDesktop desktop_;
+    GroupProcess krevel_;
+    QTemporaryDir work_;
+    bool atspiUp_ = false;
+    std::unique_ptr<EventLog> events_;
+    Accessible application_;
+    Controls window_;
+    QString role_;
+    Window shown_ = 0; // the program's X window
+};
+
+void TestScreenReader::initTestCase()
+{
+    const QString missing = AccessibleDesktop::missing();
+    if (!missing.isEmpty())
+        QSKIP(qPrintable(QStringLiteral("no desktop for a screen reader: missing ") + missing));
+    QVERIFY2(QFile::exists(QStringLiteral(KREVEL_BINARY)), KREVEL_BINARY);
+    QVERIFY(work_.isValid());
+    for (const QString &file : PictureFiles)
+        QVERIFY2(QFile::copy(QStringLiteral(KREVEL_PICTURES_DIR "/") + file, work_.filePath(file)), qPrintable(file));
+
+    const QString failure = desktop_.start(StartTimeoutMs);
+    QVERIFY2(failure.isEmpty(), qPrintable(failure + QLatin1Char('\n') + desktop_.errors()));
+    desktop_.enterFromThisProcess();
+    QVERIFY2(atspi_init() == 0, "atspi_init() failed");
+    atspiUp_ = true;
+
+    // Listening before the program starts: Qt's bridge sends only the kinds of events that some
+    // reader listens to, and it asks which when it starts.
+    events_ = std::make_unique<EventLog>();
+    for (const char *type : {"object:text-changed", "object:state-changed:focused", "object:state-changed:selected",
+                             "object:selection-changed", "focus:"}) {
+        const QString refused = events_->listen(type);
+        QVERIFY2(refused.isEmpty(), qPrintable(refused));
+    }
+
+    QProcessEnvironment environment = desktop_.environment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    environment.insert(QStringLiteral("QT_LINUX_ACCESSIBILITY_ALWAYS_ON"), QStringLiteral("1"));
+    environment.insert(QStringLiteral("QT_ACCESSIBILITY"), QStringLiteral("1"));
+    krevel_.process().setWorkingDirectory(work_.path());
+    // A file, not a pipe: the program may say much while the test is busy reading it.
+    krevel_.process().setStandardErrorFile(work_.filePath(QStringLiteral("stderr.txt")));
+    const QString notStarted = krevel_.start(QStringLiteral(KREVEL_BINARY), {}, environment, StartTimeoutMs);
+    QVERIFY2(notStarted.isEmpty(), qPrintable(notStarted));
+
+    const QString notFound = findApplication();
+    QVERIFY2(notFound.isEmpty(), qPrintable(notFound));
+    const QString noControls = findControls();
+    QVERIFY2(noControls.isEmpty(),
+             qPrintable(noControls + QStringLiteral("\nthe window as a reader lists it:\n") + outlineOfWindow()));
+    const QString inactive = activateWindow();
+    QVERIFY2(inactive.isEmpty(), qPrintable(inactive));
+}
+
+void TestScreenReader::cleanupTestCase()
+{
+    window_ = {};
+    application_.reset();
+    events_.reset();
+    krevel_.stop();
+    if (atspiUp_)
+        atspi_exit();
+    atspiUp_ = false;
+    desktop_.stop();
+}
+
+void TestScreenReader::cleanup()
+{
+    if (!QTest::currentTestFailed())
+        return;
+    qInfo().noquote() << QStringLiteral("The player's role in this run: %1\nThe window as a reader lists it:\n%2\n"
+                                        "Events heard: %3\nThe program's stderr: %4\n"
+                                        "To replay: ctest -R '^test_screen_reader$' --output-on-failure "
+                                        "in the build folder, or run tests/test_screen_reader there; the role "
+                                        "is dealt afresh each run")
+                             .arg(role_.isEmpty() ? QStringLiteral("unknown") : role_, outlineOfWindow(),
+                                  events_ ? events_->describe() : QString(), programErrors());
+}
+
+QString TestScreenReader::programErrors() const
+{
+    QFile file(work_.filePath(QStringLiteral("stderr.txt")));
+    return file.open(QIODevice::ReadOnly) ? QString::fromLocal8Bit(file.readAll()) : QString();
+}
+
+QString TestScreenReader::findApplication()
+{
+    const Accessible desktop(atspi_get_desktop(0));
+    if (!desktop)
+        return QStringLiteral("AT-SPI has no desktop");
+    const auto found = [&] {
+        if (!krevel_.running())
+            return true;
+        const int count = childCount(desktop.get());
+        for (int k = 0; k < count && !application_; ++k) {
+            Accessible app = child(desktop.get(), k);
+            if (app && name(app.get()) == QStringLiteral("Krevel"))
+                application_ = std::move(app);
+        }
+        if (!application_)
+            return false;
+        const Accessible frame = child(application_.get(), 0);
+        return frame && childCount(frame.get()) > 0;
+    };
+    if (!pumpUntil(found, StartTimeoutMs) || !krevel_.running()) {
+        QStringList names;
+        for (int k = 0; k < childCount(desktop.get()); ++k) {
+            if (const Accessible app = child(desktop.get(), k))
+                names << quoted(name(app.get()));
+        }
+        return QStringLiteral("a screen reader found no application \"Krevel\" with a window within %1 ms; the "
+                              "program %2; the desktop's applications: %3; the program's stderr: %4")
+            .arg(StartTimeoutMs)
+            .arg(krevel_.running() ? QStringLiteral("runs") : QStringLiteral("ended"),
+                 names.isEmpty() ? QStringLiteral("none") : names.join(QStringLiteral(", ")), programErrors());
+    }
+    // Read afresh each time: a state or a text must be the program's of now, not a copy.
+    atspi_accessible_set_cache_mask(application_.get(), ATSPI_CACHE_NONE);
+    window_.frame = child(application_.get(), 0);
+    return {};
+}
+
+QString TestScreenReader::findControls()
+{
+    QStringList seatNames;
+    for (int i = 0; i < 9; ++i)
+        seatNames << seatName(i);
+    window_.seats.resize(9);
+    window_.nameBoxes.resize(9);
+    window_.voteBoxes.resize(9);
+    QStringList problems;
+    walk(window_.frame.get(), 0, [&](AtspiAccessible *object) {
+        const AtspiRole itemRole = role(object);
+        const QString itemName = name(object);
+        const auto keep = [&](Accessible &slot, const QString &what) {
+            if (slot)
+                problems << QStringLiteral("two %1").arg(what);
+            slot.reset(static_cast<AtspiAccessible *>(g_object_ref(object)));
+        };
+        if (itemRole == ATSPI_ROLE_PUSH_BUTTON) {
+            const auto seat = seatNames.indexOf(itemName);
+            if (seat >= 0)
+                keep(window_.seats[static_cast<std::size_t>(seat)], QStringLiteral("seat buttons named ") + itemName);
+            else
+                keep(window_.mainButton, QStringLiteral("push buttons that are not seats"));
+        } else if (itemRole == ATSPI_ROLE_LIST && itemName == QStringLiteral("Game log")) {
+            keep(window_.log, QStringLiteral("lists named \"Game log\""));
+        } else if (isTextRole(itemRole)) {
+            const auto seat = [&](const QString &prefix) {
+                return itemName.startsWith(prefix) ? seatNames.indexOf(itemName.mid(prefix.size())) : -1;
+            };
+            const auto nameOf = seat(QStringLiteral("Name of "));
+            const auto voteOf = seat(QStringLiteral("Vote of "));
+            if (itemName == QStringLiteral("Prompt"))
+                keep(window_.prompt, QStringLiteral("texts named \"Prompt\""));
+            else if (nameOf >= 0)
+                keep(window_.nameBoxes[static_cast<std::size_t>(nameOf)],
+                     QStringLiteral("texts named ") + quoted(itemName));
+            else if (voteOf >= 0)
+                keep(window_.voteBoxes[static_cast<std::size_t>(voteOf)],
+                     QStringLiteral("texts named ") + quoted(itemName));
+        }
+    });
+    if (!window_.prompt)
+        problems << QStringLiteral("no text (role text or entry) named \"Prompt\"");
+    if (!window_.log)
+        problems << QStringLiteral("no list named \"Game log\"");
+    if (!window_.mainButton)
+        problems << QStringLiteral("no main button (a push button not named after a seat)");
+    for (int i = 0; i < 9; ++i) {
+        const auto k = static_cast<std::size_t>(i);
+        if (!window_.seats[k])
+            problems << QStringLiteral("no push button named ") + quoted(seatName(i));
+        if (!window_.nameBoxes[k])
+            problems << QStringLiteral("no text named ") + quoted(QStringLiteral("Name of ") + seatName(i));
+        if (!window_.voteBoxes[k])
+            problems << QStringLiteral("no text named ") + quoted(QStringLiteral("Vote of ") + seatName(i));
+    }
+    return problems.isEmpty()
+        ? QString()
+        : QStringLiteral("a screen reader misses controls: ") + problems.join(QStringLiteral("; "));
+}
+
+// No window manager runs on the private server, so the test gives the window the keyboard focus
+// as one would when the window is mapped; Qt makes a window active only on that.
+QString TestScreenReader::activateWindow()
+{
+    const std::unique_ptr<Display, decltype(&XCloseDisplay)> display(
+        XOpenDisplay(desktop_.displayName().toLocal8Bit().constData()), &XCloseDisplay);
+    if (!display)
+        return QStringLiteral("cannot connect to ") + desktop_.displayName();
+    XSetErrorHandler(ignoreXErrors);
+    const auto pid = static_cast<unsigned long>(krevel_.process().processId());
+    pumpUntil(
+        [&] {
+            shown_ = shownWindowOf(display.get(), pid);
+            return shown_ != 0 || !krevel_.running();
+        },
+        StartTimeoutMs);
+    if (shown_ == 0)
+        return QStringLiteral("the program mapped no window of its own (_NET_WM_PID %1) within %2 ms")
+            .arg(pid)
+            .arg(StartTimeoutMs);
+    XSetInputFocus(display.get(), shown_, RevertToParent, CurrentTime);
+    XSync(display.get(), False);
+    if (!pumpUntil([&] { return hasState(window_.frame.get(), ATSPI_STATE_ACTIVE); }, AnswerTimeoutMs))
+        return QStringLiteral("a screen reader never heard the window become active once it had the keyboard "
+                              "focus (states %1)")
+            .arg(statesOf(window_.frame.get()));
+    return {};
+}
+
+QString TestScreenReader::outlineOfWindow()
+{
+    if (!window_.frame)
+        return QStringLiteral("(no window found)");
+    QStringList lines;
+    outline(window_.frame.get(), 0, lines);
+    return lines.join(QLatin1Char('\n'));
+}
+
+void TestScreenReader::readsTheWindowAtStart()
+{
+    // The newest line names the player's role, which the rest is read against.
+    const QStringList log = childNames(window_.log.get());
+    static const QRegularExpression roleLine(QStringLiteral("^You role are (honest|krevel|commissar)$"));
+    const QRegularExpressionMatch match = roleLine.match(log.value(0));
+    QVERIFY2(match.hasMatch(),
+             qPrintable(QStringLiteral("a screen reader heard the newest log line as %1; expected "
+                                       "\"You role are <honest, krevel or commissar>\"")
+                            .arg(log.isEmpty() ? QStringLiteral("nothing") : quoted(log.first()))));
+    role_ = match.captured(1);
+
+    QStringList wrong;
+    // The log, newest line first: a fresh program's first game.
+    const QStringList expectedLog{QStringLiteral("You role are ") + role_, QStringLiteral("Game with 9 gamers"),
+                                  QStringLiteral("New game"), QStringLiteral("=============")};
+    if (log != expectedLog)
+        wrong << QStringLiteral("the log as [%1], expected [%2]")
+                     .arg(log.join(QStringLiteral(" | ")), expectedLog.join(QStringLiteral(" | ")));
+    for (int k = 0; k < log.size(); ++k) {
+        const Accessible item = child(window_.log.get(), k);
+        if (!item || role(item.get()) != ATSPI_ROLE_LIST_ITEM || indexInParent(item.get()) != k)
+            wrong << QStringLiteral("log line %1 as a %2 at index %3, expected a list item at index %1")
+                         .arg(k)
+                         .arg(item ? roleName(item.get()) : QStringLiteral("missing child"))
+                         .arg(item ? indexInParent(item.get()) : -1);
+    }
+
+    // The main button is named by its caption; the player's seat shows the role, the others nothing yet.
+    if (name(window_.mainButton.get()) != QStringLiteral("Start"))
+        wrong
+            << QStringLiteral("the main button as %1, expected \"Start\"").arg(quoted(name(window_.mainButton.get())));
+    for (int i = 0; i < 9; ++i) {
+        const QString told = description(window_.seats[static_cast<std::size_t>(i)].get());
+        const QString expected = i == 0 ? role_ : QString();
+        if (told != expected)
+            wrong << QStringLiteral("seat %1 described as %2, expected %3")
+                         .arg(quoted(seatName(i)), quoted(told), quoted(expected));
+    }
+
+    // The prompt and the boxes are read-only texts, read through the Text interface.
+    const auto check = [&](AtspiAccessible *object, const QString &expected) {
+        const std::optional<QString> read = text(object);
+        if (read != expected)
+            wrong << QStringLiteral("%1 read as %2, expected %3")
+                         .arg(quoted(name(object)), heard(read), quoted(expected));
+        if (!hasState(object, ATSPI_STATE_READ_ONLY))
+            wrong << QStringLiteral("%1 not read-only (states %2)").arg(quoted(name(object)), statesOf(object));
+    };
+    check(window_.prompt.get(), QStringLiteral("You are %1 . Press start").arg(role_));
+    for (int i = 0; i < 9; ++i) {
+        check(window_.nameBoxes[static_cast<std::size_t>(i)].get(), seatName(i));
+        check(window_.voteBoxes[static_cast<std::size_t>(i)].get(), QString());
+    }
+    QVERIFY2(wrong.isEmpty(),
+             qPrintable(QStringLiteral("at start a screen reader heard ") + wrong.join(QStringLiteral("; "))));
+}
+
+void TestScreenReader::startIsPressedThroughItsAction()
+{
+    QVERIFY2(!role_.isEmpty(), "the window at start was not read");
+    const QStringList before = childNames(window_.log.get());
+    const Ref<AtspiAction> action(atspi_accessible_get_action_iface(window_.mainButton.get()));
+    QVERIFY2(action, "a screen reader can do nothing with the main button: it has no Action interface");
+    GError *error = nullptr;
+    const int actions = atspi_action_get_n_actions(action.get(), &error);
+    QVERIFY2(actions > 0, qPrintable(QStringLiteral("the main button offers no action") + take(error)));
+    int press = 0;
+    QStringList offered;
+    for (int k = 0; k < actions; ++k) {
+        offered << take(atspi_action_get_action_name(action.get(), k, &error));
+        offered.last() += take(error);
+        if (offered.last() == QStringLiteral("Press"))
+            press = k;
+    }
+    events_->clear();
+    QVERIFY2(atspi_action_do_action(action.get(), press, &error) != 0,
+             qPrintable(QStringLiteral("the main button refused its action %1 of [%2]%3")
+                            .arg(press)
+                            .arg(offered.join(QStringLiteral(", ")), take(error))));
+
+    const bool krevel = role_ == QStringLiteral("krevel");
+    const QString expectedPrompt
+        = krevel ? QStringLiteral("It is 1st night, krevel introduce") : QStringLiteral("Morning. Please vote");
+    // The new lines just above the old ones, oldest first; but for a krevel the votes follow.
+    QStringList firstNew{QStringLiteral("Night for krevel introduce")};
+    if (!krevel)
+        firstNew << QStringLiteral("Morning");
+    const qsizetype leastAdded = firstNew.size() + (krevel ? 0 : 1);
+    const auto logMovedOn = [&] {
+        const QStringList now = childNames(window_.log.get());
+        const qsizetype added = now.size() - before.size();
+        if (added < leastAdded || now.mid(added) != before)
+            return false;
+        for (qsizetype k = 0; k < firstNew.size(); ++k) {
+            if (now[added - 1 - k] != firstNew[k])
+                return false;
+        }
+        return true;
+    };
+    const auto promptEvent = [&] {
+        for (const Heard &event : events_->events()) {
+            if (event.type.startsWith(QStringLiteral("object:text-changed:insert"))
+                && event.source.get() == window_.prompt.get() && event.data == expectedPrompt)
+                return true;
+        }
+        return false;
+    };
+    // A prompt without a Text interface sends no such event: no use waiting for it.
+    const bool promptHasText = text(window_.prompt.get()).has_value();
+    pumpUntil([&] { return logMovedOn() && (promptEvent() || !promptHasText); }, AnswerTimeoutMs);
+
+    const QStringList after = childNames(window_.log.get());
+    const qsizetype added = after.size() - before.size();
+    QStringList expectedNew = firstNew;
+    if (!krevel)
+        expectedNew << QStringLiteral("<votes>");
+    std::reverse(expectedNew.begin(), expectedNew.end());
+    QVERIFY2(logMovedOn(),
+             qPrintable(QStringLiteral("after Start a screen reader heard the log as [%1]; expected "
+                                       "[%2] above the old lines [%3]")
+                            .arg(after.join(QStringLiteral(" | ")), expectedNew.join(QStringLiteral(" | ")),
+                                 before.join(QStringLiteral(" | ")))));
+
+    QStringList wrong;
+    const std::optional<QString> prompt = text(window_.prompt.get());
+    if (prompt != expectedPrompt)
+        wrong << QStringLiteral("the prompt read as %1, expected %2").arg(heard(prompt), quoted(expectedPrompt));
+    if (!promptEvent())
+        wrong << QStringLiteral("no news of the prompt's new text %1 (an object:text-changed:insert from the prompt "
+                                "with that text), only: %2")
+                     .arg(quoted(expectedPrompt), events_->describe());
+    if (!krevel) {
+        // Above "Morning": the computers' votes, each shown in its voter's vote box.
+        static const QRegularExpression voteLine(QStringLiteral("^([1-8]) comp votes for (you|[1-8] comp)$"));
+        for (qsizetype k = 0; k < added - firstNew.size(); ++k) {
+            const QRegularExpressionMatch vote = voteLine.match(after[k]);
+            if (!vote.hasMatch()) {
+                wrong << QStringLiteral("log line %1 as %2, expected a computer's vote").arg(k).arg(quoted(after[k]));
+                continue;
+            }
+            const auto voter = static_cast<std::size_t>(vote.captured(1).toInt());
+            const std::optional<QString> box = text(window_.voteBoxes[voter].get());
+            if (box != vote.captured(2))
+                wrong << QStringLiteral("\"Vote of %1 comp\" read as %2, expected %3")
+                             .arg(vote.captured(1), heard(box), quoted(vote.captured(2)));
+        }
+    } else {
+        // The krevels see each other: their vote boxes say so, and their seats show the krevel.
+        int krevels = 0;
+        for (int i = 0; i < 9; ++i) {
+            const std::optional<QString> box = text(window_.voteBoxes[static_cast<std::size_t>(i)].get());
+            const QString seen = description(window_.seats[static_cast<std::size_t>(i)].get());
+            if (box == QStringLiteral("krevel")) {
+                ++krevels;
+                if (seen != QStringLiteral("krevel"))
+                    wrong << QStringLiteral("seat %1 described as %2, expected \"krevel\"")
+                                 .arg(quoted(seatName(i)), quoted(seen));
+            } else if (box != QString()) {
+                wrong << QStringLiteral("\"Vote of %1\" read as %2, expected \"krevel\" or \"\"")
+                             .arg(seatName(i), heard(box));
+            }
+        }
+        if (text(window_.voteBoxes[0].get()) != QStringLiteral("krevel") || krevels != 2)
+            wrong << QStringLiteral("%1 vote boxes read \"krevel\", expected 2, the player's among them").arg(krevels);
+        if (name(window_.mainButton.get()) != QStringLiteral("OK"))
+            wrong
+                << QStringLiteral("the main button as %1, expected \"OK\"").arg(quoted(name(window_.mainButton.get())));
+    }
+    QVERIFY2(wrong.isEmpty(),
+             qPrintable(QStringLiteral("after Start a screen reader heard ") + wrong.join(QStringLiteral("; "))));
+}
+
+int TestScreenReader::focusedLogItem(QString &why)
+{
+    // The item that told of its focus and is, when asked, focused and selected.
+    const auto focusedItem = [&]() -> int {
+        for (const Heard &event : events_->events()) {
+            if (event.type != QStringLiteral("object:state-changed:focused") || event.detail1 != 1 || !event.source)
+                continue;
+            const Accessible holder = parentOf(event.source.get());
+            if (holder.get() != window_.log.get() || role(event.source.get()) != ATSPI_ROLE_LIST_ITEM)
+                continue;
+            if (hasState(event.source.get(), ATSPI_STATE_FOCUSED) && hasState(event.source.get(), ATSPI_STATE_SELECTED))
+                return indexInParent(event.source.get());
+        }
+        return -1;
+    };
+    int found = -1;
+    pumpUntil(
+        [&] {
+            found = focusedItem();
+            return found >= 0;
+        },
+        AnswerTimeoutMs);
+    if (found < 0)
+        why = QStringLiteral("no line of the log was told focused and selected (an object:state-changed:focused 1 "
+                             "from a list item of \"Game log\" whose states hold focused and selected); a screen "
+                             "reader heard: ")
+            + events_->describe();
+    return found;
+}
+
+// Whether the log or one of its lines has the focus.
+bool TestScreenReader::logHasFocus(AtspiAccessible *focused)
+{
+    return focused == window_.log.get() || (focused != nullptr && parentOf(focused).get() == window_.log.get());
+}
+
+// Gives the focus to the log as a reader's user would: by asking for it, or else by Tab.
+QString TestScreenReader::focusLog()
+{
+    if (hasState(window_.log.get(), ATSPI_STATE_FOCUSED))
+        return {};
+    // What got the focus since the events were cleared, or nothing.
+    const auto focusedNow = [&]() -> AtspiAccessible * {
+        AtspiAccessible *focused = nullptr;
+        for (const Heard &event : events_->events()) {
+            if (event.type == QStringLiteral("object:state-changed:focused") && event.detail1 == 1)
+                focused = event.source.get();
+        }
+        return focused;
+    };
+    events_->clear();
+    const Ref<AtspiComponent> component(atspi_accessible_get_component_iface(window_.log.get()));
+    GError *error = nullptr;
+    if (component && atspi_component_grab_focus(component.get(), &error) != 0) {
+        if (pumpUntil([&] { return logHasFocus(focusedNow()) || hasState(window_.log.get(), ATSPI_STATE_FOCUSED); },
+                      AnswerTimeoutMs))
+            return {};
+        return QStringLiteral("the log took the focus when asked, yet was not told focused (states %1); a screen "
+                              "reader heard: %2")
+            .arg(statesOf(window_.log.get()), events_->describe());
+    }
+    g_clear_error(&error);
+    // Qt's lists (QAccessibleTable) refuse GrabFocus: they offer no focus action.
+    QStringList path;
+    for (int tab = 0; tab < 60; ++tab) {
+        events_->clear();
+        if (atspi_generate_keyboard_event(XK_Tab, nullptr, ATSPI_KEY_SYM, &error) == 0)
+            return QStringLiteral("Tab could not be pressed") + take(error);
+        if (!pumpUntil([&] { return focusedNow() != nullptr; }, AnswerTimeoutMs))
+            return QStringLiteral("the log refused the focus, and Tab moved it nowhere after [%1]; a screen reader "
+                                  "heard: %2")
+                .arg(path.join(QStringLiteral(", ")), events_->describe());
+        if (logHasFocus(focusedNow()))
+            return {};
+        path << roleName(focusedNow()) + QLatin1Char(' ') + quoted(name(focusedNow()));
+    }
+    return QStringLiteral("Tab never reached the log; it went through [%1]").arg(path.join(QStringLiteral(", ")));
+}
+
+void TestScreenReader::downWalksTheLog()
+{
+    QVERIFY2(!role_.isEmpty(), "the window at start was not read");
+    const QStringList lines = childNames(window_.log.get());
+    const QString unfocused = focusLog();
+    QVERIFY2(unfocused.isEmpty(), qPrintable(unfocused));
+
+    // The current line, if the log has one already: Down goes to the line below it.
+    int previous = -1;
+    for (int k = 0; k < lines.size() && previous < 0; ++k) {
+        const Accessible item = child(window_.log.get(), k);
+        if (item && hasState(item.get(), ATSPI_STATE_FOCUSED))
+            previous = k;
+    }
+    GError *error = nullptr;
+    for (int press = 1; press <= 2; ++press) {
+        events_->clear();
+        QVERIFY2(atspi_generate_keyboard_event(XK_Down, nullptr, ATSPI_KEY_SYM, &error) != 0,
+                 qPrintable(QStringLiteral("Down could not be pressed") + take(error)));
+        QString why;
+        const int index = focusedLogItem(why);
+        QVERIFY2(index >= 0, qPrintable(QStringLiteral("after Down %1: ").arg(press) + why));
+        const Accessible item = child(window_.log.get(), index);
+        const QString heardName = name(item.get());
+        QVERIFY2(index < lines.size() && heardName == lines[index],
+                 qPrintable(QStringLiteral("after Down %1 a screen reader heard the focused line %2 as %3; expected "
+                                           "the log's line %2, %4")
+                                .arg(press)
+                                .arg(index)
+                                .arg(quoted(heardName),
+                                     index < lines.size() ? quoted(lines[index]) : QStringLiteral("(no such line)"))));
+        // From no current line the first Down may go to the newest line or, as Qt's views do, take
+        // the newest as current on focus and go below it.
+        const bool expected = previous < 0 ? index == 0 || index == 1 : index == previous + 1;
+        QVERIFY2(expected,
+                 qPrintable(QStringLiteral("Down %1 focused line %2 %3; expected %4")
+                                .arg(press)
+                                .arg(index)
+                                .arg(quoted(heardName),
+                                     previous < 0
+                                         ? QStringLiteral("line 0 or 1, with no current line before")
+                                         : QStringLiteral("line %1 %2, below the current line")
+                                               .arg(previous + 1)
+                                               .arg(previous + 1 < lines.size() ? quoted(lines[previous + 1])
+                                                                                : QStringLiteral("(no such line)")))));
+        // Only one line has the focus.
+        for (int k = 0; k < lines.size(); ++k) {
+            const Accessible other = child(window_.log.get(), k);
+            QVERIFY2(
+                k == index || !other || !hasState(other.get(), ATSPI_STATE_FOCUSED),
+                qPrintable(
+                    QStringLiteral("after Down %1 lines %2 and %3 are both focused").arg(press).arg(index).arg(k)));
+        }
+        previous = index;
+    }
+}
+
+// Closed as a window manager closes it, while a reader still holds its objects, the program ends
+// at once, with nothing for the sanitizers to report.
+void TestScreenReader::closesCleanlyWhileRead()
+{
+    QVERIFY2(shown_ != 0, "the program's window was not found");
+    const std::unique_ptr<Display, decltype(&XCloseDisplay)> display(
+        XOpenDisplay(desktop_.displayName().toLocal8Bit().constData()), &XCloseDisplay);
+    QVERIFY2(display, qPrintable(QStringLiteral("cannot connect to ") + desktop_.displayName()));
+    const Atom deleteWindow = XInternAtom(display.get(), "WM_DELETE_WINDOW", False);
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = shown_;
+    event.xclient.message_type = XInternAtom(display.get(), "WM_PROTOCOLS", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = static_cast<long>(deleteWindow);
+    event.xclient.data.l[1] = CurrentTime;
+    XSendEvent(display.get(), shown_, False, NoEventMask, &event);
+    XFlush(display.get());
+    QProcess &program = krevel_.process();
+    QVERIFY2(
+        program.waitForFinished(AnswerTimeoutMs),
+        qPrintable(QStringLiteral("the program still runs %1 ms after its window was closed").arg(AnswerTimeoutMs)));
+    const QString errors = programErrors();
+    static const QRegularExpression sanitizer(QStringLiteral("Sanitizer|runtime error:"));
+    QVERIFY2(program.exitStatus() == QProcess::NormalExit && program.exitCode() == 0 && !errors.contains(sanitizer),
+             qPrintable(QStringLiteral("the program ended with %1 %2; stderr: %3")
+                            .arg(program.exitStatus() == QProcess::NormalExit ? QStringLiteral("exit code")
+                                                                              : QStringLiteral("a crash, signal"))
+                            .arg(program.exitCode())
+                            .arg(errors)));
+}
+
+QTEST_GUILESS_MAIN(TestScreenReader)
+#include "test_screen_reader.moc"
