@@ -33,7 +33,6 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QTemporaryDir>
-#include <QThread>
 #include <QTimer>
 #include <QWindow>
 
@@ -691,17 +690,6 @@ void enterPictureFolder(const QTemporaryDir &folder)
         fail("cannot enter " + folder.path().toStdString());
 }
 
-// An installation's pictures were written long before the game starts, and a loader may trust a
-// file's times only once they are a few seconds old (a file written just now could be written
-// again within the same tick of the file system's clock). So no window is measured before the
-// copies are that old.
-void waitForSettledPictures(Clock::time_point copied)
-{
-    constexpr double Age = 4.0;
-    while (secondsSince(copied) < Age)
-        QThread::msleep(20);
-}
-
 // The offscreen platform says at every first show that it cannot pass size hints on; that says
 // nothing about the benchmark.
 void quietMessages(QtMsgType type, const QMessageLogContext &, const QString &message)
@@ -713,7 +701,7 @@ void quietMessages(QtMsgType type, const QMessageLogContext &, const QString &me
         std::abort();
 }
 
-void measure(const std::string &only, Clock::time_point copied)
+void measure(const std::string &only)
 {
     const auto wanted = [&only](const char *part) { return only.empty() || only == part; };
     if (wanted("core")) {
@@ -722,8 +710,6 @@ void measure(const std::string &only, Clock::time_point copied)
                 "everything, the production random source and a scripted player; goal >= 50000");
         figure("core_games_per_s", coreGamesPerSecond(), 0);
     }
-    if (wanted("window") || wanted("long") || wanted("show"))
-        waitForSettledPictures(copied);
     if (wanted("window")) {
         explain("window_floor_ratio",
                 "time of a whole game through TFormGame (its buttons clicked, offscreen, painted after each press) "
@@ -779,11 +765,10 @@ int main(int argc, char **argv)
     QApplication application(argc, argv);
     QTemporaryDir folder;
     enterPictureFolder(folder);
-    const auto copied = Clock::now();
     QTimer watchdog;
     watchForErrorBoxes(watchdog);
     try {
-        measure(only, copied);
+        measure(only);
     } catch (const game::PictureError &error) {
         fail(error.message().toStdString()); // the floor's loads are not inside a window's handler
     }

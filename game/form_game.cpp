@@ -106,6 +106,10 @@ TFormGame::TFormGame(std::unique_ptr<game::Random> random, QWidget *parent)
     scroller_->viewport()->installEventFilter(this);
     client_->installEventFilter(this);
 
+    // The name boxes stand on the window's own colour.
+    namePalette_ = palette();
+    namePalette_.setBrush(QPalette::Base, namePalette_.brush(QPalette::Window));
+
     ListGame = new GameLog(client_);
     ListGame->setObjectName(QStringLiteral("ListGame"));
     ListGame->setFont(pixelFont(QStringLiteral("Arial"), 13));
@@ -173,21 +177,27 @@ bool TFormGame::eventFilter(QObject *watched, QEvent *event)
     return QWidget::eventFilter(watched, event);
 }
 
-void TFormGame::showEvent(QShowEvent *event)
+void TFormGame::setVisible(bool visible)
 {
-    QWidget::showEvent(event);
-    if (shown_)
-        return;
-    shown_ = true;
-    if (const QScreen *desktop = screen()) {
-        QRect frame = frameGeometry();
-        frame.moveCenter(desktop->availableGeometry().center());
-        move(frame.topLeft());
+    // The first game starts as the window is first shown, just before its controls are, so that
+    // the new seats show with the window instead of one by one after it.
+    const bool first = visible && !shown_;
+    if (first) {
+        shown_ = true;
+        // An error box opened here would come up before the window itself; show it just after.
+        deferErrors_ = true;
+        FormShow();
+        deferErrors_ = false;
     }
-    // An error box opened here would come up before the window itself; show it just after.
-    deferErrors_ = true;
-    FormShow();
-    deferErrors_ = false;
+    QWidget::setVisible(visible);
+    if (first) {
+        // Centred once the window has its frame, which counts toward the centring.
+        if (const QScreen *desktop = screen()) {
+            QRect frame = frameGeometry();
+            frame.moveCenter(desktop->availableGeometry().center());
+            move(frame.topLeft());
+        }
+    }
 }
 
 template <typename Handler> void TFormGame::handle(Handler &&handler)
@@ -271,9 +281,7 @@ void TFormGame::createSeat(std::int32_t seat)
     name->setReadOnly(true);
     name->setGeometry(nameBoxGeometry(seat));
     name->setProperty("tag", seat);
-    QPalette windowColour = name->palette(); // the window's own colour behind the name
-    windowColour.setBrush(QPalette::Base, windowColour.brush(QPalette::Window));
-    name->setPalette(windowColour);
+    name->setPalette(namePalette_);
 
     auto *vote = new QLineEdit(client_);
     vote->setReadOnly(true);

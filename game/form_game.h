@@ -8,6 +8,7 @@
 #include "view.h"
 
 #include <QLineEdit>
+#include <QPalette>
 #include <QPushButton>
 #include <QRect>
 #include <QWidget>
@@ -55,9 +56,9 @@ public:
 
 public slots:
     void BtnOKClick();
+    void setVisible(bool visible) override;
 
 protected:
-    void showEvent(QShowEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
@@ -90,6 +91,7 @@ private:
     game::Table table_;
     QScrollArea *scroller_ = nullptr;
     QWidget *client_ = nullptr;
+    QPalette namePalette_;
     ErrorBox errorBox_;
     bool shown_ = false;
     bool deferErrors_ = false;

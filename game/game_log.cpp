@@ -143,7 +143,6 @@ GameLog::GameLog(QWidget *parent) : QAbstractScrollArea(parent)
     setFocusPolicy(Qt::StrongFocus);
     verticalScrollBar()->setSingleStep(1);
     connect(verticalScrollBar(), &QScrollBar::valueChanged, viewport(), qOverload<>(&QWidget::update));
-    updateScrollRange();
 }
 
 void GameLog::insertLine(std::string_view line)
@@ -178,7 +177,10 @@ QString GameLog::line(int row) const
 
 int GameLog::rowHeight() const
 {
-    return std::max(16, fontMetrics().height());
+    // Asking a font for its height costs as much as painting a row, and every insert asks.
+    if (rowHeight_ == 0)
+        rowHeight_ = std::max(16, fontMetrics().height());
+    return rowHeight_;
 }
 
 int GameLog::topRow() const
@@ -357,6 +359,8 @@ void GameLog::resizeEvent(QResizeEvent *event)
 void GameLog::changeEvent(QEvent *event)
 {
     QAbstractScrollArea::changeEvent(event);
-    if (event->type() == QEvent::FontChange)
+    if (event->type() == QEvent::FontChange) {
+        rowHeight_ = 0;
         updateScrollRange();
+    }
 }
