@@ -9,8 +9,8 @@
 //   show_ratio         <= 1.5     first show of TFormGame with its first game / of a bare window
 // Options: --verbose writes what lies behind each figure to stderr; --only core|window|long|show
 // measures one part alone (for a profiler).
-#include "autoplayer.h"
 #include "form_game.h"
+#include "moves.h"
 #include "random.h"
 #include "recording_view.h"
 #include "table.h"
@@ -211,7 +211,7 @@ public:
     double settling = 0; // seconds spent letting the window settle after games
 
 private:
-    bool move() { return testsupport::clickMove(form_, choose_); }
+    bool move() { return testsupport::playMove(form_, choose_, testsupport::How::Click); }
 
     TFormGame &form_;
     game::SeededRandom choose_{7};

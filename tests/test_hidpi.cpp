@@ -1,5 +1,6 @@
 // The window on a high-DPI screen: it scales as a whole and the seat pictures stay sharp.
 #include "desktop_game.h"
+#include "window_moves.h"
 
 #include <QTest>
 
@@ -142,12 +143,7 @@ void TestHiDpi::picturesCentredAndSharp()
     };
     for (int moves = 0; !reached(); ++moves) {
         QVERIFY(moves < 500 && table.Phase != game::PhaseOver);
-        const std::optional<desktop::Move> move = desktop::nextMove(table, choose);
-        QVERIFY(move.has_value());
-        if (move->press)
-            form.BtnOKClick();
-        else
-            form.buttononclick(form.SeatButtons[static_cast<std::size_t>(move->seat)]);
+        QVERIFY(testsupport::playMove(form, choose, testsupport::How::Handler, desktop::FindKrevel));
     }
 
     // The same window once more without the pictures shows where they were drawn.

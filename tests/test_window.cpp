@@ -1,9 +1,9 @@
 // The game window and a new game: layout, seat grid, tab order, opening lines, resizing, and picture failures.
-#include "autoplayer.h"
 #include "form_game.h"
 #include "recording_view.h"
 #include "seeds.h"
 #include "texts.h"
+#include "window_moves.h"
 
 #include <QApplication>
 #include <QDir>
@@ -165,35 +165,6 @@ QList<QRect> gridGeometry(const TFormGame &form)
     for (std::size_t i = 0; i < form.SeatButtons.size(); ++i)
         grid << form.SeatButtons[i]->geometry() << form.NameBoxes[i]->geometry() << form.VoteBoxes[i]->geometry();
     return grid;
-}
-
-// Plays the player's side through the window's own controls until the game waits for "New Game".
-bool playToEndByClicks(TFormGame &form, game::Random &choose)
-{
-    game::Table &table = form.table();
-    for (int moves = 0; moves < 10000; ++moves) {
-        if (table.Phase == game::PhaseOver)
-            return true;
-        switch (testsupport::waitOf(table)) {
-        case testsupport::Wait::Press:
-            if (!form.BtnOK->isEnabled())
-                return false;
-            QTest::mouseClick(form.BtnOK, Qt::LeftButton);
-            break;
-        case testsupport::Wait::SeatChoice:
-        case testsupport::Wait::Check: {
-            const auto seats = testsupport::validChoices(table);
-            if (seats.empty())
-                return false;
-            const auto pick = seats[static_cast<std::size_t>(choose.draw(static_cast<std::int32_t>(seats.size())))];
-            QTest::mouseClick(form.SeatButtons[static_cast<std::size_t>(pick)], Qt::LeftButton);
-            break;
-        }
-        case testsupport::Wait::None:
-            return false;
-        }
-    }
-    return false;
 }
 
 enum class Fault { Missing, RandomBytes, Truncated, Empty };
@@ -661,7 +632,9 @@ void TestWindow::pictureFailsAtNextGame()
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     game::SeededRandom player(seed * 7);
-    QVERIFY2(playToEndByClicks(form, player), qPrintable(QStringLiteral("seed %1: the game got stuck").arg(seed)));
+    for (int moves = 0; form.table().Phase != game::PhaseOver; ++moves)
+        QVERIFY2(moves < 10000 && testsupport::playMove(form, player, testsupport::How::Mouse),
+                 qPrintable(QStringLiteral("seed %1: the game got stuck").arg(seed)));
     QCOMPARE(form.BtnOK->text(), QStringLiteral("New Game"));
     QCOMPARE(form.EditHelp->text(), QStringLiteral("Game over"));
     const int linesBefore = form.ListGame->count();
