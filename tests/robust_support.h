@@ -472,7 +472,7 @@ inline QString windowFault(const TFormGame &form, bool checkLayout)
     if (area->parentWidget() != client)
         return QStringLiteral("the client area stands outside the scroll area");
     const int expected = std::max(0, client->height() - 1);
-    if (form.ListGame->geometry() != QRect(0, 0, TFormGame::LogWidth, expected))
+    if (form.ListGame->geometry() != QRect(0, 0, testsupport::LogWidth, expected))
         return QStringLiteral("ListGame is %1 x %2, the client is %3 high")
             .arg(form.ListGame->width())
             .arg(form.ListGame->height())

@@ -1,5 +1,6 @@
 // The game window and a new game: layout, seat grid, tab order, opening lines, resizing, and picture failures.
 #include "form_game.h"
+#include "grid.h"
 #include "recording_view.h"
 #include "seeds.h"
 #include "texts.h"
@@ -238,7 +239,7 @@ void TestWindow::fixedControls()
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     QApplication::processEvents();
 
-    QCOMPARE(form.size(), QSize(488, 428));
+    QCOMPARE(form.size(), testsupport::ClientSize);
     QVERIFY(form.windowTitle().startsWith(QStringLiteral("Krevel ver1.00EN")));
     const QRect desktop = form.screen()->availableGeometry();
     QVERIFY2((form.frameGeometry().center() - desktop.center()).manhattanLength() <= 1,
@@ -252,9 +253,9 @@ void TestWindow::fixedControls()
     for (QWidget *control : {static_cast<QWidget *>(form.ListGame), static_cast<QWidget *>(form.BtnOK),
                              static_cast<QWidget *>(form.EditHelp)})
         QCOMPARE(control->parentWidget(), form.clientArea());
-    QCOMPARE(form.ListGame->geometry(), QRect(0, 0, 177, 427));
-    QCOMPARE(form.BtnOK->geometry(), QRect(351, 391, 129, 33));
-    QCOMPARE(form.EditHelp->geometry(), QRect(192, 352, 289, 30));
+    QCOMPARE(form.ListGame->geometry(), testsupport::LogPlace);
+    QCOMPARE(form.BtnOK->geometry(), testsupport::MainButtonPlace);
+    QCOMPARE(form.EditHelp->geometry(), testsupport::PromptPlace);
 
     QCOMPARE(form.font().pixelSize(), 11);
     QCOMPARE(form.BtnOK->font().pixelSize(), 11);
@@ -304,6 +305,10 @@ void TestWindow::seatControls()
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     const auto at = static_cast<std::size_t>(seat);
     QCOMPARE(form.SeatButtons.size(), std::size_t{9});
+    // The places the other tests take from grid.h agree with the ones written out here.
+    QCOMPARE(testsupport::seatButtonPlace(seat), QRect(button, QSize(40, 40)));
+    QCOMPARE(testsupport::nameBoxPlace(seat), QRect(nameBox, QSize(80, 21)));
+    QCOMPARE(testsupport::voteBoxPlace(seat), QRect(voteBox, QSize(80, 21)));
 
     const QPushButton *seatButton = form.SeatButtons[at];
     QVERIFY(seatButton != nullptr);
@@ -479,10 +484,10 @@ void TestWindow::resizing()
     // At the layout's size nothing needs scrolling: the client area fills the window.
     QScrollArea *scroller = form.scrollArea();
     QCOMPARE(scroller->widget(), form.clientArea());
-    QTRY_COMPARE(form.clientArea()->size(), TFormGame::ClientSize);
+    QTRY_COMPARE(form.clientArea()->size(), testsupport::ClientSize);
     QVERIFY(!scroller->horizontalScrollBar()->isVisible());
     QVERIFY(!scroller->verticalScrollBar()->isVisible());
-    QTRY_COMPARE(form.ListGame->geometry(), QRect(0, 0, 177, 427));
+    QTRY_COMPARE(form.ListGame->geometry(), testsupport::LogPlace);
     const QList<QRect> grid = gridGeometry(form);
     QWidget *focused = form.SeatButtons[4];
     focused->setFocus();
@@ -493,10 +498,10 @@ void TestWindow::resizing()
         // The window is now smaller than the table: its scroll bars show.
         QTRY_COMPARE(scroller->horizontalScrollBar()->isVisible(), horizontal);
         QTRY_COMPARE(scroller->verticalScrollBar()->isVisible(), vertical);
-        QTRY_COMPARE(form.ListGame->geometry(), QRect(0, 0, 177, scroller->viewport()->height() - 1));
+        QTRY_COMPARE(form.ListGame->geometry(), QRect(0, 0, testsupport::LogWidth, scroller->viewport()->height() - 1));
         // Every part of the grid can be scrolled into view.
-        QVERIFY(form.clientArea()->width() >= 477);
-        QVERIFY(form.clientArea()->height() >= 311);
+        QVERIFY(form.clientArea()->width() >= testsupport::gridSize().width());
+        QVERIFY(form.clientArea()->height() >= testsupport::gridSize().height());
         QCOMPARE(scroller->horizontalScrollBar()->maximum(),
                  std::max(0, form.clientArea()->width() - scroller->viewport()->width()));
         QCOMPARE(scroller->verticalScrollBar()->maximum(),
@@ -514,12 +519,12 @@ void TestWindow::resizing()
     QCOMPARE(gridGeometry(form), grid);
 
     // Back at the layout's size, everything is where it started, and no scroll bar shows.
-    form.resize(488, 428);
-    QTRY_COMPARE(form.ListGame->geometry(), QRect(0, 0, 177, 427));
+    form.resize(testsupport::ClientSize);
+    QTRY_COMPARE(form.ListGame->geometry(), testsupport::LogPlace);
     QTRY_VERIFY(!scroller->horizontalScrollBar()->isVisible());
     QTRY_VERIFY(!scroller->verticalScrollBar()->isVisible());
-    QCOMPARE(form.BtnOK->geometry(), QRect(351, 391, 129, 33));
-    QCOMPARE(form.EditHelp->geometry(), QRect(192, 352, 289, 30));
+    QCOMPARE(form.BtnOK->geometry(), testsupport::MainButtonPlace);
+    QCOMPARE(form.EditHelp->geometry(), testsupport::PromptPlace);
     QCOMPARE(gridGeometry(form), grid);
     QCOMPARE(QApplication::focusWidget(), focused);
 
