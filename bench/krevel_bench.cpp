@@ -11,9 +11,9 @@
 //   show_ratio         <= 1.25   first show of TFormGame with its first game / of a bare window
 // Options: --verbose writes what each figure means and what lies behind it to stderr;
 // --only core|window|long|show measures one part alone (for a profiler).
-#include "autoplayer.h"
 #include "form_game.h"
 #include "game_log.h"
+#include "moves.h"
 #include "pictures.h"
 #include "random.h"
 #include "recording_view.h"
@@ -166,7 +166,7 @@ double coreGamesPerSecond()
 // One press of the player through the window, as a mouse click reaches its buttons.
 bool windowMove(TFormGame &form, game::Random &choose)
 {
-    return testsupport::clickMove(form, choose);
+    return testsupport::playMove(form, choose, testsupport::How::Click);
 }
 
 // The same press made on the table itself.

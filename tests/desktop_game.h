@@ -1,8 +1,8 @@
 // The desktop tests' common ground: a player's moves, seeds for wanted games, the pictures shown.
 #pragma once
 
-#include "autoplayer.h"
 #include "form_game.h"
+#include "moves.h"
 #include "recording_view.h"
 #include "seeds.h"
 #include "table.h"
@@ -41,37 +41,10 @@ inline QString qs(std::string_view text)
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
-// The player's next move: a press of the main button, or a click on a seat.
-struct Move {
-    bool press = true;
-    std::int32_t seat = -1;
-};
-
-// A valid move for the position. A commissar checks a living krevel not yet found when there is
-// one, so that a game with a commissar player shows a found krevel as soon as it can.
-inline std::optional<Move> nextMove(const game::Table &table, game::Random &choose)
-{
-    using testsupport::Wait;
-    const Wait wait = testsupport::waitOf(table);
-    if (wait == Wait::Press)
-        return Move{};
-    if (wait == Wait::None)
-        return std::nullopt;
-    const std::vector<std::int32_t> seats = testsupport::validChoices(table);
-    if (seats.empty())
-        return std::nullopt;
-    if (wait == Wait::Check) {
-        for (const std::int32_t t : seats) {
-            const bool found
-                = std::find(table.KnownKrevel.begin(), table.KnownKrevel.end(), t) != table.KnownKrevel.end();
-            if (table.Roles[static_cast<std::size_t>(t)] == game::Krevel && !found)
-                return Move{false, t};
-        }
-    }
-    return Move{false, seats[static_cast<std::size_t>(choose.draw(static_cast<std::int32_t>(seats.size())))]};
-}
-
 using testsupport::chooserSeed;
+
+// The desktop tests' player checks a krevel not yet found whenever it can.
+constexpr testsupport::Preference FindKrevel = testsupport::Preference::FindKrevel;
 
 // What one played game showed, as far as the tests need to know it.
 struct GameTrace {
@@ -92,18 +65,14 @@ inline GameTrace traceGame(std::uint64_t seed)
     table.init(9);
     GameTrace trace;
     while (table.Phase != game::PhaseOver && trace.moves < 500) {
-        const std::optional<Move> move = nextMove(table, choose);
+        const std::optional<testsupport::Move> move = testsupport::nextMove(table, choose, FindKrevel);
         if (!move)
             return trace;
         ++trace.moves;
-        if (move->press) {
-            table.BtnOKClick();
-        } else {
-            const bool checking = table.CheckPending;
-            table.buttononclick(move->seat);
-            if (checking && table.Roles[static_cast<std::size_t>(move->seat)] == game::Krevel)
-                trace.krevelFound = true;
-        }
+        const bool checking = table.CheckPending;
+        testsupport::perform(table, *move);
+        if (checking && !move->press && table.Roles[static_cast<std::size_t>(move->seat)] == game::Krevel)
+            trace.krevelFound = true;
         const bool open = table.Phase != game::PhaseOver && table.Phase != game::PhaseDecided;
         if (open && std::count(table.Alive.begin(), table.Alive.end(), std::uint8_t{0}) > 0)
             trace.deadWhileOpen = true;

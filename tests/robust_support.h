@@ -1,11 +1,10 @@
-// Shared pieces of the reliability tests: spoilable pictures, error recorder, invariants, moves.
+// Shared pieces of the reliability tests: spoilable pictures, error recorder, invariants.
 #pragma once
 
-#include "autoplayer.h"
 #include "form_game.h"
 #include "game_log.h"
 #include "grid.h"
-#include "random.h"
+#include "moves.h"
 #include "table.h"
 #include "texts.h"
 
@@ -21,7 +20,6 @@
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
-#include <QTest>
 
 #include <sys/stat.h>
 
@@ -35,7 +33,6 @@
 #include <cstring>
 #include <memory>
 #include <mutex>
-#include <optional>
 #include <thread>
 #include <vector>
 
@@ -475,7 +472,7 @@ inline QString windowFault(const TFormGame &form, bool checkLayout)
     if (area->parentWidget() != client)
         return QStringLiteral("the client area stands outside the scroll area");
     const int expected = std::max(0, client->height() - 1);
-    if (form.ListGame->geometry() != QRect(0, 0, TFormGame::LogWidth, expected))
+    if (form.ListGame->geometry() != QRect(0, 0, testsupport::LogWidth, expected))
         return QStringLiteral("ListGame is %1 x %2, the client is %3 high")
             .arg(form.ListGame->width())
             .arg(form.ListGame->height())
@@ -498,46 +495,6 @@ inline QStringList currentGameLines(const GameLog &log)
 inline int countVerdicts(const QStringList &lines)
 {
     return static_cast<int>(lines.count(qs(game::text::CitizensWin)) + lines.count(qs(game::text::KrevelWins)));
-}
-
-// One move of the player: a press of the main button, or a click on a seat.
-struct Move {
-    bool press = true;
-    std::int32_t seat = -1;
-};
-
-// The move a sensible player makes now; the same table and chooser always give the same move.
-inline std::optional<Move> nextMove(const game::Table &t, game::Random &choose)
-{
-    switch (testsupport::waitOf(t)) {
-    case testsupport::Wait::Press:
-        return Move{};
-    case testsupport::Wait::SeatChoice:
-    case testsupport::Wait::Check: {
-        const auto seats = testsupport::validChoices(t);
-        if (seats.empty())
-            return std::nullopt;
-        return Move{false, seats[static_cast<std::size_t>(choose.draw(static_cast<std::int32_t>(seats.size())))]};
-    }
-    case testsupport::Wait::None:
-        return std::nullopt;
-    }
-    return std::nullopt;
-}
-
-inline void perform(game::Table &t, const Move &move)
-{
-    if (move.press)
-        t.BtnOKClick();
-    else
-        t.buttononclick(move.seat);
-}
-
-// Through the widgets, as the player's mouse does it.
-inline void perform(TFormGame &form, const Move &move)
-{
-    QPushButton *target = move.press ? form.BtnOK : form.SeatButtons.at(static_cast<std::size_t>(move.seat));
-    QTest::mouseClick(target, Qt::LeftButton);
 }
 
 // QTest warns of every click a disabled button ignores, and those clicks are the point here; the

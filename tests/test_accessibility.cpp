@@ -1,5 +1,7 @@
 // What a screen reader learns of the window through Qt's accessibility interfaces as a game goes on.
 #include "desktop_game.h"
+#include "moves.h"
+#include "window_moves.h"
 
 #include <QAccessible>
 #include <QFile>
@@ -10,6 +12,8 @@
 #include <memory>
 
 namespace {
+
+using testsupport::How;
 
 QAccessibleInterface *reader(QWidget *widget)
 {
@@ -45,7 +49,6 @@ private slots:
 private:
     // Names, roles and values of every control; seat descriptions against the pictures shown.
     void checkControls(TFormGame &form, bool againstModel);
-    void play(TFormGame &form, const desktop::Move &move);
 
     std::unique_ptr<desktop::Pictures> pictures_;
 };
@@ -112,15 +115,6 @@ void TestAccessibility::checkControls(TFormGame &form, bool againstModel)
     QCOMPARE(main->state().disabled, !form.BtnOK->isEnabled());
 }
 
-// A real click on the control the move names.
-void TestAccessibility::play(TFormGame &form, const desktop::Move &move)
-{
-    QWidget *target
-        = move.press ? static_cast<QWidget *>(form.BtnOK) : form.SeatButtons[static_cast<std::size_t>(move.seat)];
-    QVERIFY(target->isEnabled());
-    QTest::mouseClick(target, Qt::LeftButton);
-}
-
 void TestAccessibility::followsAGame_data()
 {
     QTest::addColumn<int>("role");
@@ -159,13 +153,11 @@ void TestAccessibility::followsAGame()
     int moves = 0;
     while (table.Phase != game::PhaseOver) {
         QVERIFY2(moves < 500, "the game does not end");
-        const std::optional<desktop::Move> move = desktop::nextMove(table, choose);
+        const std::optional<testsupport::Move> move = testsupport::nextMove(table, choose, desktop::FindKrevel);
         QVERIFY2(move.has_value(), "the game waits for nothing the player can do");
         note.what = QStringLiteral("seed %1, move %2").arg(seed).arg(++moves);
         const bool checking = table.CheckPending;
-        play(form, *move);
-        if (QTest::currentTestFailed())
-            return;
+        QVERIFY(testsupport::perform(form, *move, How::Mouse));
         checkControls(form, true);
         if (QTest::currentTestFailed())
             return;
@@ -207,7 +199,7 @@ void TestAccessibility::followsAGame()
 
     // The next game's new seats say nothing of the last one.
     note.what = QStringLiteral("seed %1, new game").arg(seed);
-    play(form, desktop::Move{});
+    QVERIFY(testsupport::perform(form, testsupport::Move{}, How::Mouse));
     checkControls(form, true);
     const QString nextRole = desktop::qs(game::text::RoleNames[table.Roles[0]]);
     QCOMPARE(reader(form.BtnOK)->text(QAccessible::Name), QStringLiteral("Start"));
@@ -259,10 +251,10 @@ void TestAccessibility::descriptionStaysWithAFailedLoad()
     bool restored = false;
     while (table.Phase != game::PhaseOver) {
         QVERIFY2(moves < 500, "the game does not end");
-        const std::optional<desktop::Move> move = desktop::nextMove(table, choose);
+        const std::optional<testsupport::Move> move = testsupport::nextMove(table, choose, desktop::FindKrevel);
         QVERIFY2(move.has_value(), "the game waits for nothing the player can do");
         note.what = QStringLiteral("seed %1, move %2").arg(seed).arg(++moves);
-        play(form, *move);
+        QVERIFY(testsupport::perform(form, *move, How::Mouse));
         checkControls(form, restored && errors.isEmpty());
         if (QTest::currentTestFailed())
             return;

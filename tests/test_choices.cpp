@@ -1,5 +1,5 @@
 // The player's seat clicks: day votes, night picks and checks, valid, invalid and out of turn.
-#include "autoplayer.h"
+#include "moves.h"
 #include "phases_script.h"
 
 #include <QTest>

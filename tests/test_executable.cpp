@@ -1,4 +1,5 @@
 // The real program under its own X server: its window's caption, size and place, and a clean exit on close.
+#include "grid.h"
 #include "xvfb_server.h"
 
 #include <QDeadlineTimer>
@@ -22,7 +23,7 @@ namespace {
 
 constexpr int ScreenWidth = 1024;
 constexpr int ScreenHeight = 768;
-constexpr QSize ClientSize{488, 428};
+using testsupport::ClientSize;
 // Start-up under the sanitizers is slow; a healthy start takes well under a second.
 constexpr int StartTimeoutMs = 20000;
 constexpr int ExitTimeoutMs = 10000;

@@ -1,5 +1,7 @@
 // The window on a high-DPI screen: it scales as a whole and the seat pictures stay sharp.
 #include "desktop_game.h"
+#include "grid.h"
+#include "window_moves.h"
 
 #include <QTest>
 
@@ -81,25 +83,23 @@ void TestHiDpi::layoutKeepsItsLogicalSize()
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     QCOMPARE(form.devicePixelRatioF(), scale_);
 
-    QCOMPARE(form.size(), QSize(488, 428));
-    QCOMPARE(form.ListGame->geometry(), QRect(0, 0, 177, 427));
-    QCOMPARE(form.BtnOK->geometry(), QRect(351, 391, 129, 33));
-    QCOMPARE(form.EditHelp->geometry(), QRect(192, 352, 289, 30));
+    QCOMPARE(form.size(), testsupport::ClientSize);
+    QCOMPARE(form.ListGame->geometry(), testsupport::LogPlace);
+    QCOMPARE(form.BtnOK->geometry(), testsupport::MainButtonPlace);
+    QCOMPARE(form.EditHelp->geometry(), testsupport::PromptPlace);
     QCOMPARE(form.SeatButtons.size(), std::size_t{9});
     for (int i = 0; i < 9; ++i) {
         const auto at = static_cast<std::size_t>(i);
-        const int left = 177 + 100 * (i % 3);
-        const int top = 100 * (i / 3);
-        QCOMPARE(form.SeatButtons[at]->geometry(), QRect(left + 40, top + 20, 40, 40));
-        QCOMPARE(form.NameBoxes[at]->geometry(), QRect(left + 20, top + 65, 80, 21));
-        QCOMPARE(form.VoteBoxes[at]->geometry(), QRect(left + 20, top + 90, 80, 21));
+        QCOMPARE(form.SeatButtons[at]->geometry(), testsupport::seatButtonPlace(i));
+        QCOMPARE(form.NameBoxes[at]->geometry(), testsupport::nameBoxPlace(i));
+        QCOMPARE(form.VoteBoxes[at]->geometry(), testsupport::voteBoxPlace(i));
         QCOMPARE(form.SeatButtons[at]->iconSize(), QSize(32, 32));
     }
 
     // The picture of the window is the same layout drawn with scale times the pixels.
     const QImage shot = grabWindow(form);
     QCOMPARE(shot.devicePixelRatio(), scale_);
-    QCOMPARE(shot.size(), QSize(qRound(488 * scale_), qRound(428 * scale_)));
+    QCOMPARE(shot.size(), testsupport::ClientSize * scale_);
 }
 
 void TestHiDpi::picturesCentredAndSharp_data()
@@ -142,12 +142,7 @@ void TestHiDpi::picturesCentredAndSharp()
     };
     for (int moves = 0; !reached(); ++moves) {
         QVERIFY(moves < 500 && table.Phase != game::PhaseOver);
-        const std::optional<desktop::Move> move = desktop::nextMove(table, choose);
-        QVERIFY(move.has_value());
-        if (move->press)
-            form.BtnOKClick();
-        else
-            form.buttononclick(form.SeatButtons[static_cast<std::size_t>(move->seat)]);
+        QVERIFY(testsupport::playMove(form, choose, testsupport::How::Handler, desktop::FindKrevel));
     }
 
     // The same window once more without the pictures shows where they were drawn.

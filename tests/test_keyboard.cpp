@@ -1,5 +1,7 @@
 // Playing without a mouse: the tab order of the controls, Space as a click, a whole game by keys.
 #include "desktop_game.h"
+#include "moves.h"
+#include "window_moves.h"
 
 #include <QApplication>
 #include <QTest>
@@ -267,14 +269,7 @@ void TestKeyboard::spaceActsAsAClick()
     game::SeededRandom chooseMouse(desktop::chooserSeed(seed));
     game::SeededRandom chooseKey(desktop::chooserSeed(seed));
     const auto advance = [](TFormGame &form, game::Random &choose) {
-        const std::optional<desktop::Move> move = desktop::nextMove(form.table(), choose);
-        if (!move)
-            return false;
-        if (move->press)
-            form.BtnOKClick();
-        else
-            form.buttononclick(form.SeatButtons[static_cast<std::size_t>(move->seat)]);
-        return true;
+        return testsupport::playMove(form, choose, testsupport::How::Handler, desktop::FindKrevel);
     };
     for (int k = 0; k < presses; ++k) {
         QVERIFY(advance(byMouse, chooseMouse));
@@ -293,7 +288,7 @@ void TestKeyboard::spaceActsAsAClick()
 
     std::int32_t t = seat;
     if (seat == -3)
-        t = desktop::nextMove(byMouse.table(), chooseMouse)->seat;
+        t = testsupport::nextMove(byMouse.table(), chooseMouse, desktop::FindKrevel)->seat;
     if (toCheck) {
         t = -1;
         for (std::int32_t i = 1; i < 9; ++i) {
@@ -351,7 +346,7 @@ void TestKeyboard::wholeGameByKeyboard()
     int moves = 0;
     while (table.Phase != game::PhaseOver) {
         QVERIFY2(moves < 500, "the game does not end");
-        const std::optional<desktop::Move> move = desktop::nextMove(table, choose);
+        const std::optional<testsupport::Move> move = testsupport::nextMove(table, choose, desktop::FindKrevel);
         QVERIFY2(move.has_value(), "the game waits for nothing the player can do");
         note.what = QStringLiteral("seed %1, move %2").arg(seed).arg(++moves);
         QWidget *target
@@ -360,10 +355,7 @@ void TestKeyboard::wholeGameByKeyboard()
         if (QTest::currentTestFailed())
             return;
         key(form, Qt::Key_Space);
-        if (move->press)
-            twin.BtnOKClick();
-        else
-            twin.buttononclick(move->seat);
+        testsupport::perform(twin, *move);
         QCOMPARE(table.Phase, twin.Phase);
         QCOMPARE(table.Votes, twin.Votes);
         QCOMPARE(table.Alive, twin.Alive);

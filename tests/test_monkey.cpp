@@ -1,5 +1,7 @@
 // Random clicks, keys, resizes and closes on the real window, pictures good or spoiled: nothing ever breaks.
+#include "moves.h"
 #include "robust_support.h"
+#include "window_moves.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -137,11 +139,11 @@ private:
         const int roll = draw(1000);
         if (roll < 300) {
             // A sensible move keeps games moving on to their ends.
-            const auto move = robust::nextMove(form.table(), act_);
+            const auto move = testsupport::nextMove(form.table(), act_);
             if (move) {
                 lastAction_ = move->press ? QStringLiteral("sensible press")
                                           : QStringLiteral("sensible click on seat %1").arg(move->seat);
-                robust::perform(form, *move);
+                testsupport::perform(form, *move, testsupport::How::Mouse);
             } else {
                 lastAction_ = QStringLiteral("no sensible move");
             }

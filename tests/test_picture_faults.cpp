@@ -1,9 +1,11 @@
 // Every seat picture spoiled in every way at every place it is loaded, and how the game then goes on.
 #include "bmp_bytes.h"
+#include "moves.h"
 #include "pictures.h"
 #include "recording_view.h"
 #include "robust_support.h"
 #include "seeds.h"
+#include "window_moves.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -17,8 +19,9 @@
 namespace {
 
 using robust::Fault;
-using robust::Move;
 using robust::qs;
+using testsupport::How;
+using testsupport::Move;
 
 enum class Place {
     FirstGame,    // the player's role picture, as the window is first shown
@@ -109,12 +112,12 @@ Plan findPlan(Place place, const QString &picture)
             continue;
         }
         for (int m = 0; m < MaxMoves; ++m) {
-            const auto move = robust::nextMove(table, chooser);
+            const auto move = testsupport::nextMove(table, chooser);
             if (!move)
                 break;
             const std::uint8_t before = table.Phase;
             view.asked.clear();
-            robust::perform(table, *move);
+            testsupport::perform(table, *move);
             if (loadsThere(place, picture, *move, before, table.Phase, view))
                 return {seed, m};
             if (place != Place::NextGame && before == game::PhaseOver)
@@ -252,11 +255,8 @@ void TestPictureFaults::spoiledPicture()
     form.show();
     QCoreApplication::processEvents();
     if (place != Place::FirstGame) {
-        for (int m = 0; m < plan.moves; ++m) {
-            const auto move = robust::nextMove(table, chooser);
-            QVERIFY2(move.has_value(), qPrintable(where));
-            robust::perform(form, *move);
-        }
+        for (int m = 0; m < plan.moves; ++m)
+            QVERIFY2(testsupport::playMove(form, chooser, How::Mouse), qPrintable(where));
         QCOMPARE(errors.count(), std::size_t{0});
     }
 
@@ -267,9 +267,9 @@ void TestPictureFaults::spoiledPicture()
     std::optional<Move> failing;
     if (place != Place::FirstGame) {
         folder.spoil(picture, fault);
-        failing = robust::nextMove(table, chooser);
+        failing = testsupport::nextMove(table, chooser);
         QVERIFY2(failing.has_value(), qPrintable(where));
-        robust::perform(form, *failing);
+        QVERIFY2(testsupport::perform(form, *failing, How::Mouse), qPrintable(where));
         QCoreApplication::processEvents();
     }
     // At the first show the error box comes up just after the window.
@@ -346,9 +346,8 @@ void TestPictureFaults::spoiledPicture()
     if (staysBad) {
         // No hang and no dead end, whatever the errors; every one names the file.
         for (int m = 0; m < 80; ++m) {
-            const auto move = robust::nextMove(table, chooser);
-            QVERIFY2(move.has_value(), qPrintable(where + QStringLiteral(": ") + robust::stuckFault(table)));
-            robust::perform(form, *move);
+            QVERIFY2(testsupport::playMove(form, chooser, How::Mouse),
+                     qPrintable(where + QStringLiteral(": ") + robust::stuckFault(table)));
             QCoreApplication::processEvents();
             const QString broken
                 = robust::tableFault(table, true) + robust::windowFault(form, true) + robust::stuckFault(table);
@@ -369,9 +368,8 @@ void TestPictureFaults::spoiledPicture()
     int moves = 0;
     while (table.Phase != game::PhaseOver || (endedWhileBad && moves == 0)) {
         QVERIFY2(moves < MaxMoves, qPrintable(where + QStringLiteral(": no end")));
-        const auto move = robust::nextMove(table, chooser);
-        QVERIFY2(move.has_value(), qPrintable(where + QStringLiteral(": ") + robust::stuckFault(table)));
-        robust::perform(form, *move);
+        QVERIFY2(testsupport::playMove(form, chooser, How::Mouse),
+                 qPrintable(where + QStringLiteral(": ") + robust::stuckFault(table)));
         ++moves;
         const QString broken
             = robust::tableFault(table, true) + robust::windowFault(form, false) + robust::stuckFault(table);

@@ -1,4 +1,5 @@
 // Thousands of random games driven through the two handlers only, with the rules checked after every event.
+#include "moves.h"
 #include "phases_waits.h"
 #include "recording_view.h"
 #include "table.h"
@@ -126,7 +127,7 @@ private:
     std::string move(Seen &seen)
     {
         const bool choice = table_.choiceOpen() || table_.CheckPending;
-        const auto valid = validChoices();
+        const auto valid = testsupport::validChoices(table_);
         if (!table_.mainEnabled() && (!choice || valid.empty()))
             return "stuck: the main button is disabled and no click can move the game on";
         // A real button is pressed only while enabled; clicks come any time, also invalid ones.
@@ -143,29 +144,6 @@ private:
         return afterClick(seat);
     }
 
-    std::vector<std::int32_t> validChoices() const
-    {
-        std::vector<std::int32_t> seats;
-        for (std::int32_t t = 1; t < table_.SeatCount; ++t) {
-            if (isValid(t))
-                seats.push_back(t);
-        }
-        return seats;
-    }
-
-    bool isValid(std::int32_t t) const
-    {
-        const auto at = static_cast<std::size_t>(t);
-        if (t == 0 || !table_.Alive[at])
-            return false;
-        const bool krevel = table_.Roles[at] == game::Krevel;
-        if (table_.CheckPending)
-            return true;
-        if (table_.Phase == game::PhaseDayVote)
-            return !(table_.Roles[0] == game::Krevel && krevel);
-        return !krevel; // the night pick
-    }
-
     std::string afterClick(std::int32_t seat)
     {
         const auto logBefore = view_.log.size();
@@ -177,7 +155,7 @@ private:
         const std::uint8_t phase = table_.Phase;
         const bool choice = table_.choiceOpen();
         const bool check = table_.CheckPending;
-        const bool valid = (choice || check) && isValid(seat);
+        const bool valid = (choice || check) && testsupport::isValidChoice(table_, seat);
         const std::string &name = table_.Names[static_cast<std::size_t>(seat)];
 
         table_.buttononclick(seat);

@@ -1,5 +1,5 @@
 // Whole games through the table's handlers end, in every role, with a verdict.
-#include "autoplayer.h"
+#include "moves.h"
 #include "recording_view.h"
 
 #include <QTest>

@@ -1,9 +1,10 @@
 // The game window and a new game: layout, seat grid, tab order, opening lines, resizing, and picture failures.
-#include "autoplayer.h"
 #include "form_game.h"
+#include "grid.h"
 #include "recording_view.h"
 #include "seeds.h"
 #include "texts.h"
+#include "window_moves.h"
 
 #include <QApplication>
 #include <QDir>
@@ -167,35 +168,6 @@ QList<QRect> gridGeometry(const TFormGame &form)
     return grid;
 }
 
-// Plays the player's side through the window's own controls until the game waits for "New Game".
-bool playToEndByClicks(TFormGame &form, game::Random &choose)
-{
-    game::Table &table = form.table();
-    for (int moves = 0; moves < 10000; ++moves) {
-        if (table.Phase == game::PhaseOver)
-            return true;
-        switch (testsupport::waitOf(table)) {
-        case testsupport::Wait::Press:
-            if (!form.BtnOK->isEnabled())
-                return false;
-            QTest::mouseClick(form.BtnOK, Qt::LeftButton);
-            break;
-        case testsupport::Wait::SeatChoice:
-        case testsupport::Wait::Check: {
-            const auto seats = testsupport::validChoices(table);
-            if (seats.empty())
-                return false;
-            const auto pick = seats[static_cast<std::size_t>(choose.draw(static_cast<std::int32_t>(seats.size())))];
-            QTest::mouseClick(form.SeatButtons[static_cast<std::size_t>(pick)], Qt::LeftButton);
-            break;
-        }
-        case testsupport::Wait::None:
-            return false;
-        }
-    }
-    return false;
-}
-
 enum class Fault { Missing, RandomBytes, Truncated, Empty };
 
 // Spoils a picture of the folder the way the fault says.
@@ -267,7 +239,7 @@ void TestWindow::fixedControls()
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     QApplication::processEvents();
 
-    QCOMPARE(form.size(), QSize(488, 428));
+    QCOMPARE(form.size(), testsupport::ClientSize);
     QVERIFY(form.windowTitle().startsWith(QStringLiteral("Krevel ver1.00EN")));
     const QRect desktop = form.screen()->availableGeometry();
     QVERIFY2((form.frameGeometry().center() - desktop.center()).manhattanLength() <= 1,
@@ -281,9 +253,9 @@ void TestWindow::fixedControls()
     for (QWidget *control : {static_cast<QWidget *>(form.ListGame), static_cast<QWidget *>(form.BtnOK),
                              static_cast<QWidget *>(form.EditHelp)})
         QCOMPARE(control->parentWidget(), form.clientArea());
-    QCOMPARE(form.ListGame->geometry(), QRect(0, 0, 177, 427));
-    QCOMPARE(form.BtnOK->geometry(), QRect(351, 391, 129, 33));
-    QCOMPARE(form.EditHelp->geometry(), QRect(192, 352, 289, 30));
+    QCOMPARE(form.ListGame->geometry(), testsupport::LogPlace);
+    QCOMPARE(form.BtnOK->geometry(), testsupport::MainButtonPlace);
+    QCOMPARE(form.EditHelp->geometry(), testsupport::PromptPlace);
 
     QCOMPARE(form.font().pixelSize(), 11);
     QCOMPARE(form.BtnOK->font().pixelSize(), 11);
@@ -333,6 +305,10 @@ void TestWindow::seatControls()
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     const auto at = static_cast<std::size_t>(seat);
     QCOMPARE(form.SeatButtons.size(), std::size_t{9});
+    // The places the other tests take from grid.h agree with the ones written out here.
+    QCOMPARE(testsupport::seatButtonPlace(seat), QRect(button, QSize(40, 40)));
+    QCOMPARE(testsupport::nameBoxPlace(seat), QRect(nameBox, QSize(80, 21)));
+    QCOMPARE(testsupport::voteBoxPlace(seat), QRect(voteBox, QSize(80, 21)));
 
     const QPushButton *seatButton = form.SeatButtons[at];
     QVERIFY(seatButton != nullptr);
@@ -508,10 +484,10 @@ void TestWindow::resizing()
     // At the layout's size nothing needs scrolling: the client area fills the window.
     QScrollArea *scroller = form.scrollArea();
     QCOMPARE(scroller->widget(), form.clientArea());
-    QTRY_COMPARE(form.clientArea()->size(), TFormGame::ClientSize);
+    QTRY_COMPARE(form.clientArea()->size(), testsupport::ClientSize);
     QVERIFY(!scroller->horizontalScrollBar()->isVisible());
     QVERIFY(!scroller->verticalScrollBar()->isVisible());
-    QTRY_COMPARE(form.ListGame->geometry(), QRect(0, 0, 177, 427));
+    QTRY_COMPARE(form.ListGame->geometry(), testsupport::LogPlace);
     const QList<QRect> grid = gridGeometry(form);
     QWidget *focused = form.SeatButtons[4];
     focused->setFocus();
@@ -522,10 +498,10 @@ void TestWindow::resizing()
         // The window is now smaller than the table: its scroll bars show.
         QTRY_COMPARE(scroller->horizontalScrollBar()->isVisible(), horizontal);
         QTRY_COMPARE(scroller->verticalScrollBar()->isVisible(), vertical);
-        QTRY_COMPARE(form.ListGame->geometry(), QRect(0, 0, 177, scroller->viewport()->height() - 1));
+        QTRY_COMPARE(form.ListGame->geometry(), QRect(0, 0, testsupport::LogWidth, scroller->viewport()->height() - 1));
         // Every part of the grid can be scrolled into view.
-        QVERIFY(form.clientArea()->width() >= 477);
-        QVERIFY(form.clientArea()->height() >= 311);
+        QVERIFY(form.clientArea()->width() >= testsupport::gridSize().width());
+        QVERIFY(form.clientArea()->height() >= testsupport::gridSize().height());
         QCOMPARE(scroller->horizontalScrollBar()->maximum(),
                  std::max(0, form.clientArea()->width() - scroller->viewport()->width()));
         QCOMPARE(scroller->verticalScrollBar()->maximum(),
@@ -543,12 +519,12 @@ void TestWindow::resizing()
     QCOMPARE(gridGeometry(form), grid);
 
     // Back at the layout's size, everything is where it started, and no scroll bar shows.
-    form.resize(488, 428);
-    QTRY_COMPARE(form.ListGame->geometry(), QRect(0, 0, 177, 427));
+    form.resize(testsupport::ClientSize);
+    QTRY_COMPARE(form.ListGame->geometry(), testsupport::LogPlace);
     QTRY_VERIFY(!scroller->horizontalScrollBar()->isVisible());
     QTRY_VERIFY(!scroller->verticalScrollBar()->isVisible());
-    QCOMPARE(form.BtnOK->geometry(), QRect(351, 391, 129, 33));
-    QCOMPARE(form.EditHelp->geometry(), QRect(192, 352, 289, 30));
+    QCOMPARE(form.BtnOK->geometry(), testsupport::MainButtonPlace);
+    QCOMPARE(form.EditHelp->geometry(), testsupport::PromptPlace);
     QCOMPARE(gridGeometry(form), grid);
     QCOMPARE(QApplication::focusWidget(), focused);
 
@@ -661,7 +637,9 @@ void TestWindow::pictureFailsAtNextGame()
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     game::SeededRandom player(seed * 7);
-    QVERIFY2(playToEndByClicks(form, player), qPrintable(QStringLiteral("seed %1: the game got stuck").arg(seed)));
+    for (int moves = 0; form.table().Phase != game::PhaseOver; ++moves)
+        QVERIFY2(moves < 10000 && testsupport::playMove(form, player, testsupport::How::Mouse),
+                 qPrintable(QStringLiteral("seed %1: the game got stuck").arg(seed)));
     QCOMPARE(form.BtnOK->text(), QStringLiteral("New Game"));
     QCOMPARE(form.EditHelp->text(), QStringLiteral("Game over"));
     const int linesBefore = form.ListGame->count();

@@ -1,6 +1,6 @@
 // Whole games played through the real window with mouse clicks, read back from its widgets.
-#include "autoplayer.h"
 #include "form_game.h"
+#include "moves.h"
 #include "phases_waits.h"
 #include "pictures.h"
 #include "recording_view.h"

@@ -23,7 +23,14 @@ inline QRect voteBoxPlace(int seat)
     return {LogWidth + 20 + 100 * (seat % 3), 90 + 100 * (seat / 3), 80, 21};
 }
 
-// The fixed controls at the layout's client size.
+// The smallest client that shows the whole grid of nine seats.
+inline QSize gridSize()
+{
+    return {nameBoxPlace(2).right() + 1, voteBoxPlace(8).bottom() + 1};
+}
+
+// The fixed controls at the layout's client size; the log runs down the left edge of the client.
+constexpr QRect LogPlace{0, 0, LogWidth, ClientSize.height() - 1};
 constexpr QRect MainButtonPlace{351, 391, 129, 33};
 constexpr QRect PromptPlace{192, 352, 289, 30};
 

@@ -1,38 +1,54 @@
-// The player's side of a game played through the window's own buttons, as a mouse click reaches them.
+// The player's moves made through the window's own buttons, in the ways the tests press them.
 #pragma once
 
-#include "autoplayer.h"
 #include "form_game.h"
+#include "moves.h"
 #include "random.h"
 
+#include <QPushButton>
+#include <QTest>
+
 #include <cstddef>
-#include <cstdint>
-#include <vector>
+#include <optional>
 
 namespace testsupport {
 
-// Makes the player's next move: a click on the main button, or on a valid seat chosen at random.
-// False when the game waits for nothing the player can do (which a sound game never allows).
-inline bool clickMove(TFormGame &form, game::Random &choose)
+// How a move reaches the window.
+enum class How {
+    Click,   // QAbstractButton::click(): the button's own signal, without mouse events
+    Mouse,   // QTest::mouseClick: a press and a release of the mouse on the button
+    Handler, // the window's handler called directly, with the button as the sender
+};
+
+// Makes the move on the button it names. False, and nothing done, when that button is disabled:
+// no click reaches it then, so the move would be lost.
+inline bool perform(TFormGame &form, const Move &move, How how)
 {
-    const game::Table &table = form.table();
-    switch (waitOf(table)) {
-    case Wait::Press:
-        form.BtnOK->click();
-        return true;
-    case Wait::SeatChoice:
-    case Wait::Check: {
-        const std::vector<std::int32_t> seats = validChoices(table);
-        if (seats.empty())
-            return false;
-        const auto pick = seats[static_cast<std::size_t>(choose.draw(static_cast<std::int32_t>(seats.size())))];
-        form.SeatButtons[static_cast<std::size_t>(pick)]->click();
-        return true;
-    }
-    case Wait::None:
+    QPushButton *button = move.press ? form.BtnOK : form.SeatButtons.at(static_cast<std::size_t>(move.seat));
+    if (!button->isEnabled())
         return false;
+    switch (how) {
+    case How::Click:
+        button->click();
+        break;
+    case How::Mouse:
+        QTest::mouseClick(button, Qt::LeftButton);
+        break;
+    case How::Handler:
+        if (move.press)
+            form.BtnOKClick();
+        else
+            form.buttononclick(button);
+        break;
     }
-    return false;
+    return true;
+}
+
+// Makes the player's next move through the window; false when there is none or it cannot be made.
+inline bool playMove(TFormGame &form, game::Random &choose, How how, Preference preference = Preference::Any)
+{
+    const std::optional<Move> move = nextMove(form.table(), choose, preference);
+    return move && perform(form, *move, how);
 }
 
 } // namespace testsupport

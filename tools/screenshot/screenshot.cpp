@@ -2,9 +2,10 @@
 // the table a few days in, and the finished game with every role shown.
 //
 //   screenshot PICTURES_DIR OUTPUT_DIR   writes OUTPUT_DIR/screenshot-game.png and screenshot-over.png
-#include "autoplayer.h"
 #include "game.h"
+#include "moves.h"
 #include "recording_view.h"
+#include "window_moves.h"
 
 #include <QApplication>
 #include <QDir>
@@ -15,6 +16,7 @@
 #include <cstdio>
 #include <iterator>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -30,15 +32,15 @@ class Player {
 public:
     explicit Player(std::uint64_t seed) : choose_(seed) {}
 
-    // The seat to click, or -1 for the main button; -2 when the game offers no move.
-    std::int32_t next(const game::Table &table)
+    // The move to make, or none when the game offers no move.
+    std::optional<testsupport::Move> next(const game::Table &table)
     {
         using testsupport::Wait;
         const Wait wait = testsupport::waitOf(table);
         if (wait == Wait::Press)
-            return -1;
+            return testsupport::Move{};
         if (wait == Wait::None)
-            return -2;
+            return std::nullopt;
         std::vector<std::int32_t> seats = testsupport::validChoices(table);
         checked_.resize(static_cast<std::size_t>(table.SeatCount));
         if (wait == Wait::Check) {
@@ -50,15 +52,15 @@ public:
         } else if (table.Phase == game::PhaseDayVote) {
             for (const std::int32_t k : table.KnownKrevel) {
                 if (std::find(seats.begin(), seats.end(), k) != seats.end())
-                    return k;
+                    return testsupport::Move{false, k};
             }
         }
         if (seats.empty())
-            return -2;
+            return std::nullopt;
         const std::int32_t t = seats[static_cast<std::size_t>(choose_.draw(static_cast<std::int32_t>(seats.size())))];
         if (wait == Wait::Check)
             checked_[static_cast<std::size_t>(t)] = true;
-        return t;
+        return testsupport::Move{false, t};
     }
 
 private:
@@ -95,23 +97,23 @@ bool worthShowing(const game::Table &table, std::int32_t clicked, const std::vec
     return mornings >= 3 && dead >= 3 && dead <= 4 && voted >= 5 && log.size() >= 36;
 }
 
-// Plays one game through `click` (a seat, or -1 for the main button) until it is worth showing,
-// calls `shoot`, and plays on to the end. Returns false when the game never got there.
-template <typename Click, typename Lines, typename Shoot>
-bool playGame(const game::Table &table, std::uint64_t playerSeed, Click click, Lines lines, Shoot shoot)
+// Plays one game through `perform` (which makes a move) until it is worth showing, calls `shoot`,
+// and plays on to the end. Returns false when the game never got there.
+template <typename Perform, typename Lines, typename Shoot>
+bool playGame(const game::Table &table, std::uint64_t playerSeed, Perform perform, Lines lines, Shoot shoot)
 {
     Player player(playerSeed);
     bool shot = false;
     for (int moves = 0; moves < 10000; ++moves) {
         if (table.Phase == game::PhaseOver)
             return shot;
-        const std::int32_t move = player.next(table);
-        if (move == -2)
+        const std::optional<testsupport::Move> move = player.next(table);
+        if (!move)
             return false;
-        const bool dayVote = table.Phase == game::PhaseDayVote && move >= 0;
-        click(move);
+        const bool dayVote = table.Phase == game::PhaseDayVote && !move->press;
+        perform(*move);
         if (!shot && dayVote) {
-            if (worthShowing(table, move, lines())) {
+            if (worthShowing(table, move->seat, lines())) {
                 shoot();
                 shot = true;
             }
@@ -129,13 +131,7 @@ bool givesBothPictures(std::uint64_t seed)
     game::Table table(view, random);
     table.init(9);
     const bool shot = playGame(
-        table, seed,
-        [&table](std::int32_t move) {
-            if (move < 0)
-                table.BtnOKClick();
-            else
-                table.buttononclick(move);
-        },
+        table, seed, [&table](const testsupport::Move &move) { testsupport::perform(table, move); },
         [&view] { return view.log; }, [] {});
     return shot && table.Phase == game::PhaseOver && view.log.back() == game::text::CitizensWin && living(table) >= 4;
 }
@@ -192,9 +188,8 @@ int main(int argc, char *argv[])
     const game::Table &table = window.table();
     const bool shot = playGame(
         table, seed,
-        [&window](std::int32_t move) {
-            QPushButton *button = move < 0 ? window.BtnOK : window.SeatButtons[static_cast<std::size_t>(move)];
-            button->click();
+        [&window](const testsupport::Move &move) {
+            testsupport::perform(window, move, testsupport::How::Click);
             QApplication::processEvents();
         },
         [&window] {
