@@ -177,27 +177,21 @@ bool TFormGame::eventFilter(QObject *watched, QEvent *event)
     return QWidget::eventFilter(watched, event);
 }
 
-void TFormGame::setVisible(bool visible)
+void TFormGame::showEvent(QShowEvent *event)
 {
-    // The first game starts as the window is first shown, just before its controls are, so that
-    // the new seats show with the window instead of one by one after it.
-    const bool first = visible && !shown_;
-    if (first) {
-        shown_ = true;
-        // An error box opened here would come up before the window itself; show it just after.
-        deferErrors_ = true;
-        FormShow();
-        deferErrors_ = false;
+    QWidget::showEvent(event);
+    if (shown_)
+        return;
+    shown_ = true;
+    if (const QScreen *desktop = screen()) {
+        QRect frame = frameGeometry();
+        frame.moveCenter(desktop->availableGeometry().center());
+        move(frame.topLeft());
     }
-    QWidget::setVisible(visible);
-    if (first) {
-        // Centred once the window has its frame, which counts toward the centring.
-        if (const QScreen *desktop = screen()) {
-            QRect frame = frameGeometry();
-            frame.moveCenter(desktop->availableGeometry().center());
-            move(frame.topLeft());
-        }
-    }
+    // An error box opened here would come up before the window itself; show it just after.
+    deferErrors_ = true;
+    FormShow();
+    deferErrors_ = false;
 }
 
 template <typename Handler> void TFormGame::handle(Handler &&handler)

@@ -56,9 +56,9 @@ public:
 
 public slots:
     void BtnOKClick();
-    void setVisible(bool visible) override;
 
 protected:
+    void showEvent(QShowEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:

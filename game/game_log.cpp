@@ -177,10 +177,7 @@ QString GameLog::line(int row) const
 
 int GameLog::rowHeight() const
 {
-    // Asking a font for its height costs as much as painting a row, and every insert asks.
-    if (rowHeight_ == 0)
-        rowHeight_ = std::max(16, fontMetrics().height());
-    return rowHeight_;
+    return std::max(16, fontMetrics().height());
 }
 
 int GameLog::topRow() const
@@ -359,8 +356,6 @@ void GameLog::resizeEvent(QResizeEvent *event)
 void GameLog::changeEvent(QEvent *event)
 {
     QAbstractScrollArea::changeEvent(event);
-    if (event->type() == QEvent::FontChange) {
-        rowHeight_ = 0;
+    if (event->type() == QEvent::FontChange)
         updateScrollRange();
-    }
 }

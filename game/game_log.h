@@ -54,5 +54,4 @@ private:
     std::vector<std::size_t> ends_; // where each line ends in text_
     // The current line, counted from the oldest, so that new lines on top leave it on its text.
     int current_ = -1;
-    mutable int rowHeight_ = 0; // 0 until asked for after a change of font
 };
