@@ -5,6 +5,7 @@
 #include "pictures.h"
 #include "recording_view.h"
 #include "seeds.h"
+#include "window_moves.h"
 
 #include <QDir>
 #include <QFile>
@@ -95,20 +96,18 @@ void TestWindowGame::wholeGame()
 
     const QImage smert = pictureImage(QStringLiteral("Smert.bmp"));
     const QImage krevel = pictureImage(QStringLiteral("Krevel.bmp"));
-    game::SplitMix choose(seed);
+    game::SeededRandom choose(seed);
     int moves = 0;
     for (; moves < 1000 && table.Phase != game::PhaseOver; ++moves) {
-        const bool choosing = (table.choiceOpen() && !form.BtnOK->isEnabled()) || table.CheckPending;
+        const std::optional<testsupport::Move> move = testsupport::nextMove(table, choose);
+        QVERIFY2(move.has_value(), qPrintable(where + QStringLiteral(": stuck at phase %1").arg(table.Phase)));
         const int logBefore = form.ListGame->count();
-        if (choosing) {
-            const std::vector<std::int32_t> seats = testsupport::validChoices(table);
-            QVERIFY2(!seats.empty(), qPrintable(where));
-            const std::int32_t t
-                = seats[static_cast<std::size_t>(choose.below(static_cast<std::int32_t>(seats.size())))];
+        if (!move->press) {
+            const std::int32_t t = move->seat;
             const auto at = static_cast<std::size_t>(t);
             const QString name = form.NameBoxes[at]->text();
             const std::uint8_t phase = table.Phase;
-            QTest::mouseClick(form.SeatButtons[at], Qt::LeftButton);
+            QVERIFY(testsupport::perform(form, *move, testsupport::How::Mouse));
             QCOMPARE(errors, QStringList());
             QVERIFY2(form.BtnOK->isEnabled(), qPrintable(where));
             QCOMPARE(form.BtnOK->text(), QStringLiteral("OK"));
@@ -127,8 +126,8 @@ void TestWindowGame::wholeGame()
             }
             continue;
         }
-        QVERIFY2(form.BtnOK->isEnabled(), qPrintable(where + QStringLiteral(": stuck at phase %1").arg(table.Phase)));
-        QTest::mouseClick(form.BtnOK, Qt::LeftButton);
+        QVERIFY2(testsupport::perform(form, *move, testsupport::How::Mouse),
+                 qPrintable(where + QStringLiteral(": stuck at phase %1").arg(table.Phase)));
         QCOMPARE(errors, QStringList());
         QVERIFY2(form.ListGame->count() > logBefore, qPrintable(where));
         const phases::Wait *wait = phases::arrivalAt(table, form.BtnOK->text().toStdString(),
