@@ -46,9 +46,9 @@ public:
         const bool current = row() == log_->currentRow();
         state.selected = current;
         state.focused = current && log_->hasFocus();
+        // Lines scrolled out of view are there to be read, only not on the screen.
         const int top = log_->topRow();
         const int shown = std::max(1, log_->viewport()->height() / log_->rowHeight());
-        state.invisible = row() < top;
         state.offscreen = row() < top || row() >= top + shown;
         return state;
     }

@@ -123,7 +123,8 @@ void TestGameLog::clickMakesALineCurrent()
 {
     const auto log = filledLog();
     const QPoint third(10, 2 * log->rowHeight() + log->rowHeight() / 2);
-    QTest::mouseClick(log->viewport(), Qt::LeftButton, Qt::NoModifier, third);
+    // The press makes it current; the release, which the log leaves to its parent, is not sent.
+    QTest::mousePress(log->viewport(), Qt::LeftButton, Qt::NoModifier, third);
     QCOMPARE(log->currentRow(), 2);
     QCOMPARE(log->line(2), QStringLiteral("line 97"));
 }
@@ -158,6 +159,13 @@ void TestGameLog::readerSeesTheCurrentItem()
     QCOMPARE(list->child(2)->text(QAccessible::Name), QStringLiteral("line 98"));
     QVERIFY(list->child(2)->state().selected);
     QVERIFY(!list->child(1)->state().selected);
+
+    // Lines out of view are off the screen, and still there to be read.
+    QVERIFY(!list->child(0)->state().offscreen);
+    log->setCurrentRow(log->count() - 1);
+    QVERIFY(list->child(0)->state().offscreen);
+    QVERIFY(!list->child(0)->state().invisible);
+    QVERIFY(!list->child(log->count() - 1)->state().offscreen);
 }
 
 void TestGameLog::paintsWithTheStyle_data()
