@@ -13,6 +13,7 @@
 // --only core|window|long|show measures one part alone (for a profiler).
 #include "form_game.h"
 #include "game_log.h"
+#include "grid.h"
 #include "moves.h"
 #include "pictures.h"
 #include "random.h"
@@ -177,13 +178,11 @@ bool floorMove(game::Table &table, game::Random &choose)
 
 // ---- The floor: the same game on a bare widget with Qt's stock controls ----
 
-// The window's layout, at 96 dots per inch.
-constexpr QSize ClientSize{488, 428};
-constexpr int LogWidth = 177;
-constexpr QRect PromptPlace{192, 352, 289, 30};
-constexpr QRect MainPlace{351, 391, 129, 33};
-constexpr int SeatColumns = 3;
-constexpr int SeatPitch = 100;
+// The window's layout, at 96 dots per inch, is the tests' (grid.h).
+using testsupport::ClientSize;
+using testsupport::LogPlace;
+using testsupport::MainButtonPlace;
+using testsupport::PromptPlace;
 constexpr QSize PictureSize{32, 32};
 
 // A seat's three controls.
@@ -196,21 +195,19 @@ struct SeatControls {
 // Makes a seat's controls at their place in the grid and shows them, as a window on stock controls would.
 SeatControls makeSeat(QWidget *parent, int seat)
 {
-    const int left = LogWidth + SeatPitch * (seat % SeatColumns);
-    const int top = SeatPitch * (seat / SeatColumns);
     SeatControls controls;
     controls.button = new QPushButton(parent);
-    controls.button->setGeometry(left + 40, top + 20, 40, 40);
+    controls.button->setGeometry(testsupport::seatButtonPlace(seat));
     controls.button->setIconSize(PictureSize);
     controls.button->setProperty("tag", seat);
-    const auto box = [parent, left](int boxTop) {
+    const auto box = [parent](const QRect &place) {
         auto *edit = new QLineEdit(parent);
         edit->setReadOnly(true);
-        edit->setGeometry(left + 20, boxTop, 80, 21);
+        edit->setGeometry(place);
         return edit;
     };
-    controls.name = box(top + 65);
-    controls.vote = box(top + 90);
+    controls.name = box(testsupport::nameBoxPlace(seat));
+    controls.vote = box(testsupport::voteBoxPlace(seat));
     controls.button->show();
     controls.name->show();
     controls.vote->show();
@@ -237,14 +234,14 @@ public:
         window_.setFont(form.NameBoxes.front()->font()); // the seats' boxes take it from their parent
         log_ = new GameLog(&window_);
         log_->setFont(form.ListGame->font());
-        log_->setGeometry(0, 0, LogWidth, ClientSize.height() - 1);
+        log_->setGeometry(LogPlace);
         prompt_ = new QLineEdit(&window_);
         prompt_->setReadOnly(true);
         prompt_->setFont(form.EditHelp->font());
         prompt_->setGeometry(PromptPlace);
         main_ = new QPushButton(&window_);
         main_->setFont(form.BtnOK->font());
-        main_->setGeometry(MainPlace);
+        main_->setGeometry(MainButtonPlace);
     }
 
     QWidget &window() { return window_; }
@@ -636,12 +633,12 @@ std::unique_ptr<QWidget> makeBareWindow(QAbstractButton *&button)
     auto window = std::make_unique<QWidget>();
     window->resize(ClientSize);
     auto *list = new QListWidget(window.get());
-    list->setGeometry(0, 0, LogWidth, ClientSize.height() - 1);
+    list->setGeometry(LogPlace);
     auto *edit = new QLineEdit(window.get());
     edit->setReadOnly(true);
     edit->setGeometry(PromptPlace);
     button = new QPushButton(QStringLiteral("Start"), window.get());
-    button->setGeometry(MainPlace);
+    button->setGeometry(MainButtonPlace);
     for (int seat = 0; seat < 9; ++seat) {
         const SeatControls controls = makeSeat(window.get(), seat);
         if (seat == 0)

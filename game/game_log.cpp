@@ -48,8 +48,7 @@ public:
         state.focused = current && log_->hasFocus();
         // Lines scrolled out of view are there to be read, only not on the screen.
         const int top = log_->topRow();
-        const int shown = std::max(1, log_->viewport()->height() / log_->rowHeight());
-        state.offscreen = row() < top || row() >= top + shown;
+        state.offscreen = row() < top || row() >= top + log_->visibleRows();
         return state;
     }
     QString text(QAccessible::Text kind) const override

@@ -27,8 +27,9 @@ public:
     // Row 0 is the top of the list, the newest line.
     QString line(int row) const;
     int rowHeight() const;
-    // Index of the row shown at the top of the list.
+    // Index of the row shown at the top of the list, and how many rows the list shows.
     int topRow() const;
+    int visibleRows() const;
     // The current line's row, or -1 while there is none.
     int currentRow() const;
     void setCurrentRow(int row);
@@ -44,7 +45,6 @@ protected:
 
 private:
     std::string_view lineAt(std::size_t oldestFirst) const;
-    int visibleRows() const;
     void updateScrollRange();
     void scrollToRow(int row);
     // Tells a screen reader that the current line's item has the focus and is selected.
