@@ -152,7 +152,6 @@ void TestKeyboard::activate(TFormGame &form)
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     form.activateWindow();
-    QApplication::setActiveWindow(&form);
     QVERIFY(QTest::qWaitForWindowActive(&form));
     QTRY_VERIFY(QApplication::focusWidget() != nullptr);
 }
