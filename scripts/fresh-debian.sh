@@ -86,9 +86,13 @@ cp /etc/resolv.conf "$root/etc/resolv.conf"
 
 git clone --quiet --no-local . "$root/src/krevel"
 echo "== ${command[*]} in a clean clone ($((SECONDS - started)) s so far)"
-status=0
+# In the background, so that a signal to this script is acted on at once rather than when the
+# command ends; stdin is passed on explicitly, since a background command would get /dev/null.
+exec 3<&0
 chroot "$root" /usr/bin/env -i HOME=/root LANG=C.UTF-8 TERM="${TERM:-dumb}" ${CI:+CI="$CI"} \
     PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
-    bash -c 'cd /src/krevel && exec "$@"' _ "${command[@]}" || status=$?
+    bash -c 'cd /src/krevel && exec "$@"' _ "${command[@]}" <&3 &
+status=0
+wait $! || status=$?
 echo "== Debian $suite: exit $status after $((SECONDS - started)) s"
 exit "$status"
