@@ -1,4 +1,5 @@
 // The installed game: its files, its menu entry and AppStream data, and the program started from that entry.
+#include "appstream_check.h"
 #include "install_x11.h"
 #include "xvfb_server.h"
 
@@ -31,9 +32,6 @@ constexpr std::array IconSizes{16, 24, 32, 48, 64, 128, 256};
 // A game's places on Debian, relative to the prefix.
 constexpr QLatin1String ProgramPath("games/Krevel");
 constexpr QLatin1String PicturesPath("share/games/krevel");
-// AppStream warnings that cannot honestly be met, each with its reason; nothing else is accepted.
-const QMap<QString, QString> AcceptedAppStreamWarnings{
-    {QStringLiteral("url-homepage-missing"), QStringLiteral("the project has no homepage to name")}};
 // Generous: the program may run under the sanitizers, several times slower.
 constexpr int WindowTimeoutMs = 60000;
 
@@ -366,20 +364,9 @@ void TestInstall::metainfo()
         = run(appstreamcli, {QStringLiteral("validate"), QStringLiteral("--no-net"), path}, 120000);
     QVERIFY2(validation.finished, qPrintable(validation.output));
     // A warning fails AppStream 1.0's exit code, not 0.16's; a software centre may drop the entry for
-    // either. Lines read "W: <component>:<line>: <tag> [details]".
-    QStringList refused;
+    // either.
     int accepted = 0;
-    for (const QString &line : validation.output.split(QLatin1Char('\n'))) {
-        if (!line.startsWith(QLatin1String("W:")) && !line.startsWith(QLatin1String("E:")))
-            continue;
-        const QString tag = line.section(QStringLiteral(": "), 2).section(QLatin1Char(' '), 0, 0);
-        if (line.startsWith(QLatin1String("W:")) && AcceptedAppStreamWarnings.contains(tag)) {
-            qInfo("accepted AppStream warning %s: %s", qPrintable(tag), qPrintable(AcceptedAppStreamWarnings[tag]));
-            ++accepted;
-        } else {
-            refused << line;
-        }
-    }
+    const QStringList refused = appstreamcheck::refused(validation.output, &accepted);
     QVERIFY2(refused.isEmpty(), qPrintable(validation.output));
     QVERIFY2(validation.exitCode == 0 || accepted > 0, qPrintable(validation.output));
 }

@@ -1,5 +1,7 @@
 // The Debian package: built from a copy of the source as a packager builds it, then checked by lintian,
 // by its file list and fields, and by what its build looked up.
+#include "appstream_check.h"
+
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -163,7 +165,9 @@ void TestPackage::initTestCase()
 }
 
 // Debian's checker on everything the build made: the source, the binary package and the build's record.
-// Errors and warnings fail; informational, pedantic and experimental tags are shown.
+// Errors and warnings fail; informational, pedantic and experimental tags are shown. The one warning
+// let through is AppStream's verdict on the metainfo when its validator, asked again, finds nothing
+// but the warnings the project accepts (AppStream 1.0 fails a file for any warning).
 void TestPackage::lintian()
 {
     const Outcome lint
@@ -173,14 +177,28 @@ void TestPackage::lintian()
               work_.path(), ToolTimeoutMs);
     QVERIFY2(lint.finished, qPrintable(describe(lint)));
     QStringList refused;
+    bool acceptedOne = false;
     for (const QString &line : lint.output.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
-        if (line.startsWith(QLatin1String("E: ")) || line.startsWith(QLatin1String("W: ")))
+        if (line.startsWith(QLatin1String("W: krevel: appstream-metadata-validation-failed "))) {
+            const Outcome validation = run(QStringLiteral("appstreamcli"),
+                                           {QStringLiteral("validate-tree"), QStringLiteral("--no-net"), unpacked_},
+                                           work_.path(), ToolTimeoutMs);
+            int accepted = 0;
+            const QStringList left = appstreamcheck::refused(validation.output, &accepted);
+            if (validation.finished && left.isEmpty() && accepted > 0) {
+                qInfo("lintian, accepted: %s", qPrintable(line));
+                acceptedOne = true;
+                continue;
+            }
+            refused << line + QLatin1Char('\n') + validation.output;
+        } else if (line.startsWith(QLatin1String("E: ")) || line.startsWith(QLatin1String("W: "))) {
             refused << line;
-        else
+        } else {
             qInfo("lintian: %s", qPrintable(line));
+        }
     }
     QVERIFY2(refused.isEmpty(), qPrintable(refused.join(QLatin1Char('\n'))));
-    QVERIFY2(lint.exitCode == 0, qPrintable(describe(lint)));
+    QVERIFY2(lint.exitCode == 0 || acceptedOne, qPrintable(describe(lint)));
 }
 
 // Exactly the game's files, in a Debian game's places, the program alone executable.
