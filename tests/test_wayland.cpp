@@ -91,6 +91,13 @@ void TestWayland::initTestCase()
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("wayland"));
     environment.insert(QStringLiteral("QT_LINUX_ACCESSIBILITY_ALWAYS_ON"), QStringLiteral("1"));
     environment.insert(QStringLiteral("QT_ACCESSIBILITY"), QStringLiteral("1"));
+    // Under the sanitizers: whole stacks for each allocation, so that the suppressions can name the
+    // system libraries Qt's Wayland platform leaves behind at exit (libwayland-client's proxies, Mesa's
+    // EGL driver, which is unloaded before the leaks are reported).
+    if (environment.contains(QStringLiteral("ASAN_OPTIONS")))
+        environment.insert(QStringLiteral("ASAN_OPTIONS"),
+                           environment.value(QStringLiteral("ASAN_OPTIONS"))
+                               + QStringLiteral(":fast_unwind_on_malloc=0"));
     krevel_.process().setWorkingDirectory(work_.path());
     krevel_.process().setStandardOutputFile(work_.filePath(QStringLiteral("stdout.txt")));
     krevel_.process().setStandardErrorFile(work_.filePath(QStringLiteral("stderr.txt")));
@@ -149,11 +156,11 @@ void TestWayland::windowShowsWithItsTitle()
         seen << QStringLiteral("\"%1\" (%2)%3")
                     .arg(QString::fromStdString(toplevel.title), QString::fromStdString(toplevel.appId),
                          toplevel.mapped ? QStringLiteral(" shown") : QString());
-    QVERIFY2(shown && shown->mapped,
-             qPrintable(QStringLiteral("no window titled \"%1...\" shown within %2 ms; the program's windows: [%3]")
-                            .arg(Caption)
-                            .arg(StartTimeoutMs)
-                            .arg(seen.join(QStringLiteral(", ")))));
+    if (!shown || !shown->mapped)
+        QFAIL(qPrintable(QStringLiteral("no window titled \"%1...\" shown within %2 ms; the program's windows: [%3]")
+                             .arg(Caption)
+                             .arg(StartTimeoutMs)
+                             .arg(seen.join(QStringLiteral(", ")))));
     // The desktop matches the window to its menu entry by this id.
     QCOMPARE(QString::fromStdString(shown->appId), QString(AppId));
 
@@ -295,7 +302,8 @@ void TestWayland::playsAGameToItsEnd()
 void TestWayland::closesCleanly()
 {
     const std::optional<waylandwatch::Toplevel> shown = mainWindow();
-    QVERIFY2(shown, "the program's window was not found");
+    if (!shown)
+        QFAIL("the program's window was not found");
     QVERIFY(desktop_.relay().close(*shown));
     QProcess &program = krevel_.process();
     QVERIFY2(program.waitForFinished(AnswerTimeoutMs),

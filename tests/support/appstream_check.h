@@ -21,7 +21,8 @@ inline QStringList refused(const QString &output, int *accepted)
 {
     QStringList lines;
     *accepted = 0;
-    for (const QString &line : output.split(QLatin1Char('\n'))) {
+    for (const QString &raw : output.split(QLatin1Char('\n'))) {
+        const QString line = raw.trimmed(); // validate-tree indents them below each file's name
         if (!line.startsWith(QLatin1String("W:")) && !line.startsWith(QLatin1String("E:")))
             continue;
         const QString tag = line.section(QStringLiteral(": "), 2).section(QLatin1Char(' '), 0, 0);
