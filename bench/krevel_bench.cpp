@@ -15,7 +15,9 @@
 #include "game_log.h"
 #include "grid.h"
 #include "moves.h"
+#include "picture_folder.h"
 #include "pictures.h"
+#include "qt_text.h"
 #include "random.h"
 #include "recording_view.h"
 #include "table.h"
@@ -111,10 +113,7 @@ double residentBytes()
     fail("no VmRSS in /proc/self/status");
 }
 
-QString toQString(std::string_view text)
-{
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
+using testsupport::qs;
 
 constexpr int MaxMoves = 10000; // far beyond any game; more means the game is stuck
 
@@ -217,7 +216,7 @@ SeatControls makeSeat(QWidget *parent, int seat)
 // A picture made into an icon the way the window makes it.
 QIcon pictureIcon(std::string_view file)
 {
-    return QIcon(QPixmap::fromImage(game::loadPicture(toQString(file))));
+    return QIcon(QPixmap::fromImage(game::loadPicture(qs(file))));
 }
 
 // What the window does for the table, and nothing more, with stock controls on a bare widget at the
@@ -251,8 +250,8 @@ public:
     const SeatControls &seat(std::size_t at) const { return seats_[at]; }
 
     void insertLogLine(std::string_view line) override { log_->insertLine(line); }
-    void setPrompt(std::string_view text) override { prompt_->setText(toQString(text)); }
-    void setMainCaption(std::string_view caption) override { main_->setText(toQString(caption)); }
+    void setPrompt(std::string_view text) override { prompt_->setText(qs(text)); }
+    void setMainCaption(std::string_view caption) override { main_->setText(qs(caption)); }
     void setMainEnabled(bool enabled) override { main_->setEnabled(enabled); }
     void showMainButton() override { main_->show(); }
     void createSeat(std::int32_t seat) override
@@ -274,11 +273,11 @@ public:
     }
     void setSeatName(std::int32_t seat, std::string_view name) override
     {
-        seats_[static_cast<std::size_t>(seat)].name->setText(toQString(name));
+        seats_[static_cast<std::size_t>(seat)].name->setText(qs(name));
     }
     void setSeatVote(std::int32_t seat, std::string_view text) override
     {
-        seats_[static_cast<std::size_t>(seat)].vote->setText(toQString(text));
+        seats_[static_cast<std::size_t>(seat)].vote->setText(qs(text));
     }
     void setSeatPicture(std::int32_t seat, std::string_view file) override
     {
@@ -670,23 +669,6 @@ double showRatio()
 
 // ---- The program ----
 
-// The window looks for its pictures in the working directory: give it a private copy of them.
-void enterPictureFolder(const QTemporaryDir &folder)
-{
-    if (!folder.isValid())
-        fail("cannot make a temporary folder");
-    const QDir source(QStringLiteral(KREVEL_PICTURES_DIR));
-    const QStringList pictures = source.entryList({QStringLiteral("*.bmp")}, QDir::Files);
-    if (pictures.isEmpty())
-        fail("no pictures in " KREVEL_PICTURES_DIR);
-    for (const QString &picture : pictures) {
-        if (!QFile::copy(source.filePath(picture), QDir(folder.path()).filePath(picture)))
-            fail("cannot copy " + picture.toStdString());
-    }
-    if (!QDir::setCurrent(folder.path()))
-        fail("cannot enter " + folder.path().toStdString());
-}
-
 // The offscreen platform says at every first show that it cannot pass size hints on; that says
 // nothing about the benchmark.
 void quietMessages(QtMsgType type, const QMessageLogContext &, const QString &message)
@@ -760,8 +742,10 @@ int main(int argc, char **argv)
         qputenv("QT_QPA_FONTDIR", "/usr/share/fonts/truetype");
     qInstallMessageHandler(quietMessages);
     QApplication application(argc, argv);
-    QTemporaryDir folder;
-    enterPictureFolder(folder);
+    // The window looks for its pictures in the working directory: give it a private copy of them.
+    const testsupport::PictureFolder folder;
+    if (!folder.isValid())
+        fail("cannot copy the pictures of " KREVEL_PICTURES_DIR " to a temporary folder");
     QTimer watchdog;
     watchForErrorBoxes(watchdog);
     try {

@@ -1,5 +1,5 @@
 // The computer seats' day votes, night picks and checks, and the fairness of the draws behind them.
-#include "rules_fixture.h"
+#include "position.h"
 
 #include <QTest>
 
@@ -8,7 +8,7 @@
 #include <cmath>
 #include <stdexcept>
 
-using rules::Position;
+using testsupport::Position;
 
 namespace {
 
@@ -70,27 +70,18 @@ std::size_t at(std::int32_t i)
     return static_cast<std::size_t>(i);
 }
 
-std::vector<std::string> voteBoxes(const testsupport::RecordingView &view)
-{
-    std::vector<std::string> boxes;
-    boxes.reserve(9);
-    for (std::size_t i = 0; i < 9; ++i)
-        boxes.push_back(view.seats[i].vote);
-    return boxes;
-}
-
 // What a call may not touch: every seat's state but seat i's vote, and everything shown.
 struct Snapshot {
-    std::vector<std::uint8_t> roles;
+    std::vector<game::Role> roles;
     std::vector<std::uint8_t> alive;
     std::vector<std::int32_t> votes;
     std::vector<std::int32_t> known;
-    std::vector<std::string> boxes;
+    QStringList boxes;
     std::size_t logSize;
 
     explicit Snapshot(const Position &p)
         : roles(p.table.Roles), alive(p.table.Alive), votes(p.table.Votes), known(p.table.KnownKrevel),
-          boxes(voteBoxes(p.view)), logSize(p.view.log.size())
+          boxes(testsupport::voteBoxes(p.view)), logSize(p.view.log.size())
     {}
 
     // Empty when nothing but seat i's vote and vote box changed.
@@ -98,11 +89,11 @@ struct Snapshot {
     {
         if (p.table.Roles != roles || p.table.Alive != alive)
             return QStringLiteral("roles or alive flags changed");
-        const auto nowBoxes = voteBoxes(p.view);
+        const QStringList nowBoxes = testsupport::voteBoxes(p.view);
         for (std::int32_t s = 0; s < 9; ++s) {
             if (s != i && p.table.Votes[at(s)] != votes[at(s)])
                 return QStringLiteral("the vote of seat %1 changed").arg(s);
-            if (s != i && nowBoxes[at(s)] != boxes[at(s)])
+            if (s != i && nowBoxes[s] != boxes[s])
                 return QStringLiteral("the vote box of seat %1 changed").arg(s);
         }
         return {};
@@ -185,7 +176,7 @@ QString checkCheck(Position &p, std::int32_t i)
     }
     if (p.view.log.size() != before.logSize || !p.view.events.empty())
         return QStringLiteral("a check logged or showed something");
-    if (t.Votes[at(i)] != before.votes[at(i)] || voteBoxes(p.view) != before.boxes)
+    if (t.Votes[at(i)] != before.votes[at(i)] || testsupport::voteBoxes(p.view) != before.boxes)
         return QStringLiteral("a check voted");
     QString others = before.othersUnchanged(p, i);
     p.table.KnownKrevel = before.known; // keep the position as it was dealt
@@ -246,7 +237,7 @@ void TestComputerPlayers::choicesKeepToTheRules()
                 if (!problem.isEmpty())
                     QFAIL(qPrintable(QStringLiteral("seed %1, %2, %3 of seat %4: %5")
                                          .arg(seed)
-                                         .arg(rules::describe(p.table), QLatin1String(what))
+                                         .arg(testsupport::describe(p.table), QLatin1String(what))
                                          .arg(i)
                                          .arg(problem)));
             }
@@ -310,7 +301,7 @@ void TestComputerPlayers::choiceIsUniformAmongQualifyingSeats()
     constexpr std::uint64_t Seed = 4711;
     Position p(Seed);
     p.set(roles.toStdString(), alive.toStdString());
-    const auto list = rules::toVector(known);
+    const auto list = testsupport::toVector(known);
 
     std::array<double, 10> expected{};
     double total = 0;
@@ -457,7 +448,7 @@ void TestComputerPlayers::commissarFallsBackAfterAFailedElimination()
     p.table.KnownKrevel = {5};
     p.view.failing = {"smert.bmp"};
     QVERIFY_THROWS_EXCEPTION(testsupport::FailedLoad, p.table.Eliminate(5));
-    QCOMPARE(rules::toList(p.table.KnownKrevel), QList<int>{5});
+    QCOMPARE(testsupport::toList(p.table.KnownKrevel), QList<int>{5});
 
     // Over the dead seat, over itself, over the dead seat again, then seat 8. A draw among the list's
     // one entry would take a bound of 1 and fail on the first value; a loop without end runs out.
@@ -470,7 +461,7 @@ void TestComputerPlayers::commissarFallsBackAfterAFailedElimination()
     QCOMPARE(p.table.Votes[3], 8);
     QCOMPARE(p.script.bounds(), (std::vector<std::int32_t>{9, 9, 9, 9}));
     QCOMPARE(p.view.seats[3].vote, std::string("8 comp"));
-    QCOMPARE(rules::toLines(p.view.log), QStringList{"3 comp votes for 8 comp"});
+    QCOMPARE(testsupport::toList(p.view.log), QStringList{"3 comp votes for 8 comp"});
 }
 
 void TestComputerPlayers::seatWithNoValidTargetAbstains_data()
@@ -510,7 +501,7 @@ void TestComputerPlayers::seatWithNoValidTargetAbstains()
 
     Position p;
     p.set(roles.toStdString(), alive.toStdString());
-    p.table.KnownKrevel = rules::toVector(known);
+    p.table.KnownKrevel = testsupport::toVector(known);
     if (failedElimination >= 0) {
         p.view.failing = {"smert.bmp"};
         QVERIFY_THROWS_EXCEPTION(testsupport::FailedLoad, p.table.Eliminate(failedElimination));
@@ -540,7 +531,7 @@ void TestComputerPlayers::seatWithNoValidTargetAbstains()
 
     QVERIFY(p.view.log.empty());
     QVERIFY(p.view.events.empty());
-    QCOMPARE(rules::toList(p.table.KnownKrevel), rules::toList(listBefore));
+    QCOMPARE(testsupport::toList(p.table.KnownKrevel), testsupport::toList(listBefore));
     if (op == QLatin1String("check")) {
         QCOMPARE(p.table.Votes[at(seat)], 3);
     } else {
