@@ -1,11 +1,11 @@
-// The computer seats' day votes, night picks and checks, and the fairness of the draws behind them.
+// The computer seats' day votes, night picks and checks, and how evenly they spread their choices.
+#include "five_sigma.h"
 #include "position.h"
 
 #include <QTest>
 
 #include <algorithm>
 #include <array>
-#include <cmath>
 #include <stdexcept>
 
 using testsupport::Position;
@@ -183,16 +183,6 @@ QString checkCheck(Position &p, std::int32_t i)
     return others;
 }
 
-// A bound that a fair source misses about once in a few million runs.
-QString outsideFiveSigma(double got, double trials, double share)
-{
-    const double expected = trials * share;
-    const double sigma = std::sqrt(trials * share * (1 - share));
-    if (std::abs(got - expected) <= 5 * sigma)
-        return {};
-    return QStringLiteral("%1 times, expected %2 +- %3").arg(got).arg(expected).arg(5 * sigma);
-}
-
 } // namespace
 
 class TestComputerPlayers : public QObject {
@@ -202,10 +192,6 @@ private slots:
     void choicesKeepToTheRules();
     void choiceIsUniformAmongQualifyingSeats_data();
     void choiceIsUniformAmongQualifyingSeats();
-    void drawsAreUniform_data();
-    void drawsAreUniform();
-    void largeBoundHasNoModuloBias_data();
-    void largeBoundHasNoModuloBias();
     void commissarFallsBackAfterAFailedElimination();
     void seatWithNoValidTargetAbstains_data();
     void seatWithNoValidTargetAbstains();
@@ -338,104 +324,8 @@ void TestComputerPlayers::choiceIsUniformAmongQualifyingSeats()
                      qPrintable(QStringLiteral("seed %1: %2 chosen %3 times").arg(Seed).arg(slot).arg(counts[s])));
             continue;
         }
-        const QString problem = outsideFiveSigma(counts[s], Trials, expected[s]);
+        const QString problem = testsupport::outsideFiveSigma(counts[s], Trials, expected[s]);
         QVERIFY2(problem.isEmpty(), qPrintable(QStringLiteral("seed %1: %2 %3").arg(Seed).arg(slot, problem)));
-    }
-}
-
-void TestComputerPlayers::drawsAreUniform_data()
-{
-    QTest::addColumn<int>("n");
-    QTest::addColumn<int>("reseedEvery"); // 0: never
-
-    QTest::newRow("n = 1") << 1 << 0;
-    QTest::newRow("n = 3") << 3 << 0;
-    QTest::newRow("n = 8") << 8 << 0;
-    QTest::newRow("n = 9") << 9 << 0;
-    // The table reseeds at every step, so the first draws after a reseed matter most.
-    QTest::newRow("n = 9, reseeded before every draw") << 9 << 1;
-    QTest::newRow("n = 8, reseeded every third draw") << 8 << 3;
-    QTest::newRow("n = 3, reseeded before every draw") << 3 << 1;
-}
-
-// Each value of [0, n) as often as the others, from the table's source and from the generator itself.
-void TestComputerPlayers::drawsAreUniform()
-{
-    QFETCH(int, n);
-    QFETCH(int, reseedEvery);
-
-    constexpr int Draws = 90000;
-    constexpr std::uint64_t Seed = 20240611;
-    game::SeededRandom random(Seed);
-    game::SplitMix generator(Seed);
-    std::vector<double> fromRandom(static_cast<std::size_t>(n));
-    std::vector<double> fromGenerator(static_cast<std::size_t>(n));
-    for (int k = 0; k < Draws; ++k) {
-        if (reseedEvery > 0 && k % reseedEvery == 0)
-            random.reseed();
-        const std::int32_t a = random.draw(n);
-        const std::int32_t b = generator.below(n);
-        QVERIFY2(
-            a >= 0 && a < n && b >= 0 && b < n,
-            qPrintable(
-                QStringLiteral("seed %1, draw %2: %3 and %4 outside [0, %5)").arg(Seed).arg(k).arg(a).arg(b).arg(n)));
-        ++fromRandom[at(a)];
-        ++fromGenerator[at(b)];
-    }
-    if (n == 1)
-        return;
-    for (std::int32_t v = 0; v < n; ++v) {
-        for (const auto *counts : {&fromRandom, &fromGenerator}) {
-            const QString problem = outsideFiveSigma((*counts)[at(v)], Draws, 1.0 / n);
-            QVERIFY2(problem.isEmpty(),
-                     qPrintable(QStringLiteral("seed %1, %2, value %3: %4")
-                                    .arg(Seed)
-                                    .arg(counts == &fromRandom ? "SeededRandom" : "SplitMix")
-                                    .arg(v)
-                                    .arg(problem)));
-        }
-    }
-}
-
-void TestComputerPlayers::largeBoundHasNoModuloBias_data()
-{
-    QTest::addColumn<int>("n");
-    // 2^32 mod n is large for these, so a plain modulo favours the low values and a multiply without
-    // rejection favours some residues; 2^31 - 1 is the largest bound a draw takes.
-    QTest::newRow("3 * 2^29") << (3 << 29);
-    QTest::newRow("5 * 2^28") << (5 << 28);
-    QTest::newRow("2^31 - 1") << 2147483647;
-}
-
-void TestComputerPlayers::largeBoundHasNoModuloBias()
-{
-    QFETCH(int, n);
-
-    constexpr int Draws = 300000;
-    constexpr std::uint64_t Seed = 99;
-    game::SeededRandom random(Seed);
-    std::array<double, 8> eighths{};
-    std::array<double, 3> residues{};
-    const std::int32_t halfway = n / 2;
-    double lowHalf = 0;
-    for (int k = 0; k < Draws; ++k) {
-        const std::int32_t v = random.draw(n);
-        QVERIFY2(v >= 0 && v < n, qPrintable(QStringLiteral("seed %1, draw %2: %3").arg(Seed).arg(k).arg(v)));
-        lowHalf += v < halfway;
-        ++eighths[at(static_cast<std::int32_t>(static_cast<std::int64_t>(v) * 8 / n))];
-        ++residues[at(v % 3)];
-    }
-    const double half = static_cast<double>(halfway) / n;
-    QString problem = outsideFiveSigma(lowHalf, Draws, half);
-    QVERIFY2(problem.isEmpty(), qPrintable(QStringLiteral("seed %1, the low half: %2").arg(Seed).arg(problem)));
-    for (std::size_t e = 0; e < 8; ++e) {
-        problem = outsideFiveSigma(eighths[e], Draws, 1.0 / 8);
-        QVERIFY2(problem.isEmpty(), qPrintable(QStringLiteral("seed %1, eighth %2: %3").arg(Seed).arg(e).arg(problem)));
-    }
-    for (std::size_t r = 0; r < 3; ++r) {
-        problem = outsideFiveSigma(residues[r], Draws, 1.0 / 3);
-        QVERIFY2(problem.isEmpty(),
-                 qPrintable(QStringLiteral("seed %1, residue %2 mod 3: %3").arg(Seed).arg(r).arg(problem)));
     }
 }
 
