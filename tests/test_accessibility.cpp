@@ -120,7 +120,7 @@ void TestAccessibility::checkControls(TFormGame &form, bool againstModel)
 
 void TestAccessibility::followsAGame_data()
 {
-    QTest::addColumn<game::Role>("role");
+    QTest::addColumn<game::Role>("playerRole");
     QTest::newRow("honest") << game::Honest;
     QTest::newRow("krevel") << game::Krevel;
     QTest::newRow("commissar finds a krevel") << game::Commissar;
@@ -128,8 +128,7 @@ void TestAccessibility::followsAGame_data()
 
 void TestAccessibility::followsAGame()
 {
-    QFETCH(game::Role, role);
-    const game::Role playerRole = role;
+    QFETCH(game::Role, playerRole);
     const std::uint64_t seed = seedWithDeaths(playerRole);
     QVERIFY2(seed != 0, "no seed gives the wanted game");
     testsupport::ReplayNote note{QStringLiteral("seed %1").arg(seed)};
@@ -215,7 +214,7 @@ void TestAccessibility::followsAGame()
 void TestAccessibility::descriptionStaysWithAFailedLoad_data()
 {
     QTest::addColumn<QString>("missing");
-    QTest::addColumn<game::Role>("role");
+    QTest::addColumn<game::Role>("playerRole");
     QTest::newRow("no Smert.bmp at an elimination") << QStringLiteral("Smert.bmp") << game::Honest;
     QTest::newRow("no Krevel.bmp for a found krevel") << QStringLiteral("Krevel.bmp") << game::Commissar;
 }
@@ -224,8 +223,7 @@ void TestAccessibility::descriptionStaysWithAFailedLoad_data()
 void TestAccessibility::descriptionStaysWithAFailedLoad()
 {
     QFETCH(QString, missing);
-    QFETCH(game::Role, role);
-    const game::Role playerRole = role;
+    QFETCH(game::Role, playerRole);
     const std::uint64_t seed = seedWithDeaths(playerRole);
     QVERIFY2(seed != 0, "no seed gives the wanted game");
     testsupport::ReplayNote note{QStringLiteral("seed %1").arg(seed)};

@@ -183,7 +183,34 @@ QString checkCheck(Position &p, std::int32_t i)
     return others;
 }
 
+// A position and one computer seat's call in it (op: day, night or check), with how likely each seat
+// is to be chosen (checked, for a check).
+struct Spread {
+    const char *name = "";
+    QString roles = {};
+    QString alive = {};
+    QList<int> known = {};
+    int seat = 0;
+    QString op = {};
+    QList<int> weights = {};
+};
+
+// A position in which the seat's call finds no valid target; failedElimination is a seat whose
+// Eliminate fails first, or -1.
+struct Abstention {
+    const char *name = "";
+    QString roles = {};
+    QString alive = {};
+    QList<int> known = {};
+    int failedElimination = -1;
+    int seat = 0;
+    QString op = {};
+};
+
 } // namespace
+
+Q_DECLARE_METATYPE(Spread)
+Q_DECLARE_METATYPE(Abstention)
 
 class TestComputerPlayers : public QObject {
     Q_OBJECT
@@ -233,55 +260,106 @@ void TestComputerPlayers::choicesKeepToTheRules()
 
 void TestComputerPlayers::choiceIsUniformAmongQualifyingSeats_data()
 {
-    QTest::addColumn<QString>("roles");
-    QTest::addColumn<QString>("alive");
-    QTest::addColumn<QList<int>>("known");
-    QTest::addColumn<int>("seat");
-    QTest::addColumn<QString>("op");         // day, night or check
-    QTest::addColumn<QList<int>>("weights"); // how likely each seat is to be chosen (checked, for a check)
+    QTest::addColumn<Spread>("spread");
 
     // Krevel at 2 and 5, the commissar at 6; seats 3 and 8 dead.
     const QString roles = QStringLiteral("hhkhhkchh");
     const QString someDead = QStringLiteral("111011110");
-    QTest::newRow("krevel's day vote: the living non-krevel others alike")
-        << roles << someDead << QList<int>{} << 2 << "day" << QList<int>{1, 1, 0, 0, 1, 0, 1, 1, 0};
-    QTest::newRow("krevel's night pick: the living non-krevel others alike")
-        << roles << someDead << QList<int>{} << 5 << "night" << QList<int>{1, 1, 0, 0, 1, 0, 1, 1, 0};
-    QTest::newRow("honest day vote: any living other, krevel and player too")
-        << roles << someDead << QList<int>{} << 4 << "day" << QList<int>{1, 1, 1, 0, 0, 1, 1, 1, 0};
-    QTest::newRow("krevel's night pick spares the player as krevel")
-        << "khhhhkchh"
-        << "111111111" << QList<int>{} << 5 << "night" << QList<int>{0, 1, 1, 1, 1, 0, 1, 1, 1};
-    QTest::newRow("commissar who found nobody votes like anyone")
-        << roles << someDead << QList<int>{} << 6 << "day" << QList<int>{1, 1, 1, 0, 1, 1, 0, 1, 0};
-    QTest::newRow("commissar by entry: {2, 2, 5} names 2 twice as often")
-        << roles << someDead << QList<int>{2, 2, 5} << 6 << "day" << QList<int>{0, 0, 2, 0, 0, 1, 0, 0, 0};
-    QTest::newRow("commissar by entry: {5, 2, 5, 5}")
-        << roles << someDead << QList<int>{5, 2, 5, 5} << 6 << "day" << QList<int>{0, 0, 1, 0, 0, 3, 0, 0, 0};
-    QTest::newRow("commissar who found the player")
-        << "khhhhkchh"
-        << "111111111" << QList<int>{0, 5, 0} << 6 << "day" << QList<int>{2, 0, 0, 0, 0, 1, 0, 0, 0};
-    // Only a failed picture load leaves a dead seat in the list.
-    QTest::newRow("commissar passes over a dead entry")
-        << roles << "110111111" << QList<int>{2, 5, 2} << 6 << "day" << QList<int>{0, 0, 0, 0, 0, 1, 0, 0, 0};
-    QTest::newRow("commissar whose found krevel died votes like anyone")
-        << roles << "110111111" << QList<int>{2, 2} << 6 << "day" << QList<int>{1, 1, 0, 1, 1, 1, 0, 1, 1};
-    QTest::newRow("commissar's check: every living other seat alike")
-        << roles << someDead << QList<int>{} << 6 << "check" << QList<int>{1, 1, 1, 0, 1, 1, 0, 1, 0};
-    QTest::newRow("commissar's check finds a found krevel again")
-        << roles << someDead << QList<int>{2, 5} << 6 << "check" << QList<int>{1, 1, 1, 0, 1, 1, 0, 1, 0};
+    const QString allAlive = QStringLiteral("111111111");
+    const std::vector<Spread> spreads{
+        {.name = "krevel's day vote: the living non-krevel others alike",
+         .roles = roles,
+         .alive = someDead,
+         .seat = 2,
+         .op = "day",
+         .weights = {1, 1, 0, 0, 1, 0, 1, 1, 0}},
+        {.name = "krevel's night pick: the living non-krevel others alike",
+         .roles = roles,
+         .alive = someDead,
+         .seat = 5,
+         .op = "night",
+         .weights = {1, 1, 0, 0, 1, 0, 1, 1, 0}},
+        {.name = "honest day vote: any living other, krevel and player too",
+         .roles = roles,
+         .alive = someDead,
+         .seat = 4,
+         .op = "day",
+         .weights = {1, 1, 1, 0, 0, 1, 1, 1, 0}},
+        {.name = "krevel's night pick spares the player as krevel",
+         .roles = "khhhhkchh",
+         .alive = allAlive,
+         .seat = 5,
+         .op = "night",
+         .weights = {0, 1, 1, 1, 1, 0, 1, 1, 1}},
+        {.name = "commissar who found nobody votes like anyone",
+         .roles = roles,
+         .alive = someDead,
+         .seat = 6,
+         .op = "day",
+         .weights = {1, 1, 1, 0, 1, 1, 0, 1, 0}},
+        {.name = "commissar by entry: {2, 2, 5} names 2 twice as often",
+         .roles = roles,
+         .alive = someDead,
+         .known = {2, 2, 5},
+         .seat = 6,
+         .op = "day",
+         .weights = {0, 0, 2, 0, 0, 1, 0, 0, 0}},
+        {.name = "commissar by entry: {5, 2, 5, 5}",
+         .roles = roles,
+         .alive = someDead,
+         .known = {5, 2, 5, 5},
+         .seat = 6,
+         .op = "day",
+         .weights = {0, 0, 1, 0, 0, 3, 0, 0, 0}},
+        {.name = "commissar who found the player",
+         .roles = "khhhhkchh",
+         .alive = allAlive,
+         .known = {0, 5, 0},
+         .seat = 6,
+         .op = "day",
+         .weights = {2, 0, 0, 0, 0, 1, 0, 0, 0}},
+        // Only a failed picture load leaves a dead seat in the list.
+        {.name = "commissar passes over a dead entry",
+         .roles = roles,
+         .alive = "110111111",
+         .known = {2, 5, 2},
+         .seat = 6,
+         .op = "day",
+         .weights = {0, 0, 0, 0, 0, 1, 0, 0, 0}},
+        {.name = "commissar whose found krevel died votes like anyone",
+         .roles = roles,
+         .alive = "110111111",
+         .known = {2, 2},
+         .seat = 6,
+         .op = "day",
+         .weights = {1, 1, 0, 1, 1, 1, 0, 1, 1}},
+        {.name = "commissar's check: every living other seat alike",
+         .roles = roles,
+         .alive = someDead,
+         .seat = 6,
+         .op = "check",
+         .weights = {1, 1, 1, 0, 1, 1, 0, 1, 0}},
+        {.name = "commissar's check finds a found krevel again",
+         .roles = roles,
+         .alive = someDead,
+         .known = {2, 5},
+         .seat = 6,
+         .op = "check",
+         .weights = {1, 1, 1, 0, 1, 1, 0, 1, 0}},
+    };
+    for (const Spread &spread : spreads)
+        QTest::newRow(spread.name) << spread;
 }
 
-// The outcome of each call, counted over many: the seat voted for, or for a check the seat appended
-// to the found krevel (the last slot counts checks that found an honest seat).
 void TestComputerPlayers::choiceIsUniformAmongQualifyingSeats()
 {
-    QFETCH(QString, roles);
-    QFETCH(QString, alive);
-    QFETCH(QList<int>, known);
-    QFETCH(int, seat);
-    QFETCH(QString, op);
-    QFETCH(QList<int>, weights);
+    QFETCH(Spread, spread);
+    const QString &roles = spread.roles;
+    const QString &alive = spread.alive;
+    const QList<int> &known = spread.known;
+    const int seat = spread.seat;
+    const QString &op = spread.op;
+    const QList<int> &weights = spread.weights;
 
     constexpr int Trials = 27000;
     constexpr std::uint64_t Seed = 4711;
@@ -356,38 +434,57 @@ void TestComputerPlayers::commissarFallsBackAfterAFailedElimination()
 
 void TestComputerPlayers::seatWithNoValidTargetAbstains_data()
 {
-    QTest::addColumn<QString>("roles");
-    QTest::addColumn<QString>("alive");
-    QTest::addColumn<QList<int>>("known");
-    QTest::addColumn<int>("failedElimination"); // a seat whose Eliminate fails first, or -1
-    QTest::addColumn<int>("seat");
-    QTest::addColumn<QString>("op");
+    QTest::addColumn<Abstention>("abstention");
 
     // Krevel at 2 and 6, the commissar at 7.
     const QString roles = QStringLiteral("hhkhhhkch");
-    QTest::newRow("krevel's day vote after the last other seat's failed elimination")
-        << roles << "001010100" << QList<int>{} << 4 << 2 << "day";
-    QTest::newRow("krevel's night pick after the last other seat's failed elimination")
-        << roles << "001010100" << QList<int>{} << 4 << 6 << "night";
-    QTest::newRow("krevel's day vote, only the krevel alive")
-        << roles << "001000100" << QList<int>{} << -1 << 6 << "day";
-    QTest::newRow("a lone krevel's night pick") << roles << "000000100" << QList<int>{} << -1 << 6 << "night";
-    QTest::newRow("a lone honest seat's day vote") << roles << "000010000" << QList<int>{} << -1 << 4 << "day";
-    QTest::newRow("a lone commissar whose found krevel died")
-        << roles << "001000010" << QList<int>{2} << 2 << 7 << "day";
-    QTest::newRow("a lone commissar's check") << roles << "000000010" << QList<int>{2} << -1 << 7 << "check";
+    const std::vector<Abstention> abstentions{
+        {.name = "krevel's day vote after the last other seat's failed elimination",
+         .roles = roles,
+         .alive = "001010100",
+         .failedElimination = 4,
+         .seat = 2,
+         .op = "day"},
+        {.name = "krevel's night pick after the last other seat's failed elimination",
+         .roles = roles,
+         .alive = "001010100",
+         .failedElimination = 4,
+         .seat = 6,
+         .op = "night"},
+        {.name = "krevel's day vote, only the krevel alive",
+         .roles = roles,
+         .alive = "001000100",
+         .seat = 6,
+         .op = "day"},
+        {.name = "a lone krevel's night pick", .roles = roles, .alive = "000000100", .seat = 6, .op = "night"},
+        {.name = "a lone honest seat's day vote", .roles = roles, .alive = "000010000", .seat = 4, .op = "day"},
+        {.name = "a lone commissar whose found krevel died",
+         .roles = roles,
+         .alive = "001000010",
+         .known = {2},
+         .failedElimination = 2,
+         .seat = 7,
+         .op = "day"},
+        {.name = "a lone commissar's check",
+         .roles = roles,
+         .alive = "000000010",
+         .known = {2},
+         .seat = 7,
+         .op = "check"},
+    };
+    for (const Abstention &abstention : abstentions)
+        QTest::newRow(abstention.name) << abstention;
 }
 
-// Such positions only follow a failed picture load. The script holds nothing that qualifies, so a
-// draw loop without a way out runs it dry instead of spinning for ever.
 void TestComputerPlayers::seatWithNoValidTargetAbstains()
 {
-    QFETCH(QString, roles);
-    QFETCH(QString, alive);
-    QFETCH(QList<int>, known);
-    QFETCH(int, failedElimination);
-    QFETCH(int, seat);
-    QFETCH(QString, op);
+    QFETCH(Abstention, abstention);
+    const QString &roles = abstention.roles;
+    const QString &alive = abstention.alive;
+    const QList<int> &known = abstention.known;
+    const int failedElimination = abstention.failedElimination;
+    const int seat = abstention.seat;
+    const QString &op = abstention.op;
 
     Position p;
     p.set(roles.toStdString(), alive.toStdString());

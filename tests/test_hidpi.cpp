@@ -106,7 +106,7 @@ void TestHiDpi::layoutKeepsItsLogicalSize()
 
 void TestHiDpi::picturesCentredAndSharp_data()
 {
-    QTest::addColumn<game::Role>("role");
+    QTest::addColumn<game::Role>("playerRole");
     QTest::addColumn<QString>("until");
     QTest::newRow("own role at the start") << game::Honest << QStringLiteral("start");
     QTest::newRow("krevel partners") << game::Krevel << QStringLiteral("introduction");
@@ -118,9 +118,8 @@ void TestHiDpi::picturesCentredAndSharp_data()
 // own 64 x 64 pixels: one to one at scale 2, halved at scale 1.
 void TestHiDpi::picturesCentredAndSharp()
 {
-    QFETCH(game::Role, role);
+    QFETCH(game::Role, playerRole);
     QFETCH(QString, until);
-    const game::Role playerRole = role;
     const std::uint64_t seed = testsupport::findSeed(playerRole, [playerRole](const testsupport::GameTrace &trace) {
         return trace.deadWhileOpen && (playerRole != game::Commissar || trace.krevelFound);
     });

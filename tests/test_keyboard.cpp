@@ -334,7 +334,7 @@ void TestKeyboard::spaceActsAsAClick()
 
 void TestKeyboard::wholeGameByKeyboard_data()
 {
-    QTest::addColumn<game::Role>("role");
+    QTest::addColumn<game::Role>("playerRole");
     QTest::newRow("honest") << game::Honest;
     QTest::newRow("krevel") << game::Krevel;
     QTest::newRow("commissar") << game::Commissar;
@@ -344,8 +344,7 @@ void TestKeyboard::wholeGameByKeyboard_data()
 // moves as direct calls stays in step, so every key did what the click would have done.
 void TestKeyboard::wholeGameByKeyboard()
 {
-    QFETCH(game::Role, role);
-    const game::Role playerRole = role;
+    QFETCH(game::Role, playerRole);
     const std::uint64_t seed = testsupport::findSeed(playerRole, [playerRole](const testsupport::GameTrace &trace) {
         return trace.playerSurvived && (playerRole != game::Commissar || trace.krevelFound);
     });
