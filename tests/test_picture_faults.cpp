@@ -370,6 +370,8 @@ void TestPictureFaults::spoiledPicture()
         break;
     case Place::Check:
         // The check is spent and logged, the seat is known, and the night can go on.
+        if (!failing)
+            QFAIL("no seat was checked");
         QCOMPARE(lines.first(), qs(table.seatName(failing->seat)) + QStringLiteral(" is krevel"));
         QCOMPARE(form.ListGame->count(), linesBefore + 1);
         QVERIFY(!table.KnownKrevel.empty());
