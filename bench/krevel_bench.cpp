@@ -616,7 +616,7 @@ std::unique_ptr<QWidget> makeGameWindow(QAbstractButton *&button)
 // What the game window's first show puts on the screen: the texts and the picture of its first game,
 // from a table dealt as the window deals it.
 struct FirstGame {
-    std::vector<std::string> log; // newest first, as the log shows it
+    std::vector<std::string> log; // oldest first, as they were inserted
     std::string prompt;
     std::string caption;
     std::vector<std::string> names;
@@ -632,7 +632,7 @@ FirstGame firstGame()
     table.FormCreate();
     table.SeatCount = 0;
     table.init(9);
-    FirstGame shown{view.top(view.log.size()),
+    FirstGame shown{view.log,
                     view.prompt,
                     view.caption,
                     {},
@@ -683,8 +683,8 @@ std::unique_ptr<QWidget> makeBareWindow(QAbstractButton *&button)
     log->setFont(pixelFont("Arial", 13));
     log->setGeometry(LogPlace);
     log->setAccessibleName(qs(game::text::AccessibleLog));
-    for (auto line = shown.log.rbegin(); line != shown.log.rend(); ++line)
-        log->insertLine(*line);
+    for (const std::string &line : shown.log)
+        log->insertLine(line);
     button = new QPushButton(qs(shown.caption), client);
     button->setGeometry(MainButtonPlace);
     auto *edit = new QLineEdit(client);
