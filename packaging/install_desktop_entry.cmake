@@ -4,8 +4,10 @@
 # (`cmake --install --prefix` included) and DESTDIR, when set, only stages the files. Expects:
 #   krevel_desktop_template  the .desktop.in file
 #   krevel_desktop_file      the entry's file name (the application id + ".desktop")
-#   krevel_bindir, krevel_datadir, krevel_applicationsdir
-#                            GNUInstallDirs' directories, relative to the prefix or absolute
+#   krevel_bindir            the program's folder
+#   krevel_picturesdir       the pictures' folder
+#   krevel_applicationsdir   the menu entries' folder
+#                            each relative to the prefix or absolute
 
 function(krevel_absolute out dir)
     if(IS_ABSOLUTE "${dir}")
@@ -35,16 +37,16 @@ function(krevel_exec_argument out value)
 endfunction()
 
 krevel_absolute(bindir "${krevel_bindir}")
-krevel_absolute(datadir "${krevel_datadir}")
+krevel_absolute(picturesdir "${krevel_picturesdir}")
 krevel_absolute(applicationsdir "${krevel_applicationsdir}")
 cmake_path(NORMAL_PATH bindir)
-cmake_path(NORMAL_PATH datadir)
+cmake_path(NORMAL_PATH picturesdir)
 cmake_path(NORMAL_PATH applicationsdir)
 
 # The pictures must be in the working directory, so the entry starts the game in their folder.
 krevel_exec_argument(KREVEL_DESKTOP_EXEC "${bindir}/Krevel")
 krevel_desktop_string(KREVEL_DESKTOP_TRYEXEC "${bindir}/Krevel")
-krevel_desktop_string(KREVEL_DESKTOP_PATH "${datadir}/krevel")
+krevel_desktop_string(KREVEL_DESKTOP_PATH "${picturesdir}")
 
 set(entry "$ENV{DESTDIR}${applicationsdir}/${krevel_desktop_file}")
 message(STATUS "Installing: ${entry}")

@@ -3,7 +3,8 @@
 # Debian packages the build, the tests and the game need.
 KREVEL_PACKAGES=(cmake g++ qt6-base-dev libx11-dev xvfb xauth fonts-dejavu-core fonts-liberation
     appstream dpkg-dev clang-format clang-tidy desktop-file-utils
-    pkg-config libatspi2.0-dev libxtst-dev at-spi2-core dbus-daemon)
+    pkg-config libatspi2.0-dev libxtst-dev at-spi2-core dbus-daemon
+    build-essential debhelper lintian weston qt6-wayland)
 
 krevel_install_packages() {
     local missing=() package

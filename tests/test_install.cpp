@@ -1,4 +1,5 @@
 // The installed game: its files, its menu entry and AppStream data, and the program started from that entry.
+#include "appstream_check.h"
 #include "install_x11.h"
 #include "xvfb_server.h"
 
@@ -28,6 +29,9 @@ constexpr QLatin1String ErrorBoxTitle("Krevel");
 constexpr std::array Pictures{QLatin1String("Peace.bmp"), QLatin1String("Krevel.bmp"), QLatin1String("Sherif.bmp"),
                               QLatin1String("Smert.bmp")};
 constexpr std::array IconSizes{16, 24, 32, 48, 64, 128, 256};
+// A game's places on Debian, relative to the prefix.
+constexpr QLatin1String ProgramPath("games/Krevel");
+constexpr QLatin1String PicturesPath("share/games/krevel");
 // Generous: the program may run under the sanitizers, several times slower.
 constexpr int WindowTimeoutMs = 60000;
 
@@ -164,16 +168,14 @@ QStringList splitExec(const QString &exec, QString *error)
 // The files an install must hold, relative to its prefix.
 QSet<QString> expectedFiles()
 {
-    QSet<QString> files{QStringLiteral("bin/Krevel"),
+    QSet<QString> files{ProgramPath, QStringLiteral("share/man/man6/Krevel.6"),
                         QStringLiteral("share/applications/") + AppId + QStringLiteral(".desktop"),
                         QStringLiteral("share/metainfo/") + AppId + QStringLiteral(".metainfo.xml"),
                         QStringLiteral("share/icons/hicolor/scalable/apps/krevel.svg")};
     for (const QLatin1String picture : Pictures)
-        files << QStringLiteral("share/krevel/") + picture;
+        files << PicturesPath + QLatin1Char('/') + picture;
     for (const int size : IconSizes)
         files << QStringLiteral("share/icons/hicolor/%1x%1/apps/krevel.png").arg(size);
-    if (QFileInfo::exists(sourcePath(QStringLiteral("LICENSE"))))
-        files << QStringLiteral("share/doc/krevel/copyright");
     return files;
 }
 
@@ -247,10 +249,12 @@ void TestInstall::layout()
     QVERIFY2(missing.isEmpty(), qPrintable(QStringLiteral("missing: ") + missing.join(QStringLiteral(", "))));
     QVERIFY2(extra.isEmpty(), qPrintable(QStringLiteral("not expected: ") + extra.join(QStringLiteral(", "))));
 
-    const QFileInfo program(root.filePath(QStringLiteral("bin/Krevel")));
+    const QFileInfo program(root.filePath(ProgramPath));
     QVERIFY(program.isExecutable());
+    QCOMPARE(contents(root.filePath(QStringLiteral("share/man/man6/Krevel.6"))),
+             contents(sourcePath(QStringLiteral("packaging/Krevel.6"))));
     for (const QLatin1String picture : Pictures) {
-        QVERIFY2(contents(root.filePath(QStringLiteral("share/krevel/") + picture))
+        QVERIFY2(contents(root.filePath(PicturesPath + QLatin1Char('/') + picture))
                      == contents(sourcePath(QStringLiteral("pictures/") + picture)),
                  qPrintable(picture));
     }
@@ -289,9 +293,9 @@ void TestInstall::desktopEntry()
 
     const QStringList exec = splitExec(keys.value(QStringLiteral("Exec")), &error);
     QVERIFY2(error.isEmpty(), qPrintable(error));
-    QCOMPARE(exec, QStringList{root + QStringLiteral("/bin/Krevel")});
+    QCOMPARE(exec, QStringList{root + QLatin1Char('/') + ProgramPath});
     QCOMPARE(keys.value(QStringLiteral("TryExec")), exec.first());
-    QCOMPARE(keys.value(QStringLiteral("Path")), root + QStringLiteral("/share/krevel"));
+    QCOMPARE(keys.value(QStringLiteral("Path")), root + QLatin1Char('/') + PicturesPath);
     for (const QLatin1String picture : Pictures)
         QVERIFY2(QFileInfo::exists(keys.value(QStringLiteral("Path")) + QLatin1Char('/') + picture),
                  qPrintable(picture));
@@ -346,7 +350,9 @@ void TestInstall::metainfo()
     const QString launchable = found.value(QStringLiteral("launchable:desktop-id"));
     QCOMPARE(launchable, AppId + QStringLiteral(".desktop"));
     QVERIFY(QFileInfo::exists(root + QStringLiteral("/share/applications/") + launchable));
-    QVERIFY(QFileInfo(root + QStringLiteral("/bin/") + found.value(QStringLiteral("binary"))).isExecutable());
+    // AppStream's <binary> is a name looked up on PATH, where /usr/games is on Debian.
+    QCOMPARE(QStringLiteral("games/") + found.value(QStringLiteral("binary")), QString(ProgramPath));
+    QVERIFY(QFileInfo(root + QLatin1Char('/') + ProgramPath).isExecutable());
     QString error;
     const auto entry = readDesktopEntry(entryPath(root), &error);
     QCOMPARE(found.value(QStringLiteral("icon:stock")), entry.value(QStringLiteral("Icon")));
@@ -356,11 +362,13 @@ void TestInstall::metainfo()
         QSKIP("appstreamcli is not installed");
     const Outcome validation
         = run(appstreamcli, {QStringLiteral("validate"), QStringLiteral("--no-net"), path}, 120000);
-    QVERIFY2(validation.finished && validation.exitCode == 0, qPrintable(validation.output));
-    // Errors fail the exit code; warnings do not, but a software centre may still drop the entry.
-    for (const QString &line : validation.output.split(QLatin1Char('\n')))
-        QVERIFY2(!line.startsWith(QLatin1String("W:")) && !line.startsWith(QLatin1String("E:")),
-                 qPrintable(validation.output));
+    QVERIFY2(validation.finished, qPrintable(validation.output));
+    // A warning fails AppStream 1.0's exit code, not 0.16's; a software centre may drop the entry for
+    // either.
+    int accepted = 0;
+    const QStringList refused = appstreamcheck::refused(validation.output, &accepted);
+    QVERIFY2(refused.isEmpty(), qPrintable(validation.output));
+    QVERIFY2(validation.exitCode == 0 || accepted > 0, qPrintable(validation.output));
 }
 
 void TestInstall::startsFromItsEntry_data()

@@ -1,0 +1,322 @@
+// The Debian package: built from a copy of the source as a packager builds it, then checked by lintian,
+// by its file list and fields, and by what its build looked up.
+#include "appstream_check.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QSet>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QThread>
+
+namespace {
+
+constexpr QLatin1String Version("1.0.0");
+// The whole build, from an empty build folder; generous for a busy machine.
+constexpr int BuildTimeoutMs = 900000;
+constexpr int ToolTimeoutMs = 300000;
+
+struct Outcome {
+    bool finished = false;
+    int exitCode = -1;
+    QString output;
+    QString errors;
+};
+
+Outcome run(const QString &program, const QStringList &arguments, const QString &folder, int timeoutMs)
+{
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    // A packager's shell: nothing of this test's build may leak into the package's.
+    for (const char *name : {"DESTDIR", "MAKEFLAGS", "MFLAGS", "CMAKE_BUILD_PARALLEL_LEVEL", "CFLAGS", "CXXFLAGS",
+                             "CPPFLAGS", "LDFLAGS", "DEB_BUILD_OPTIONS", "DEB_BUILD_PROFILES"})
+        environment.remove(QLatin1String(name));
+    environment.insert(QStringLiteral("DEB_BUILD_OPTIONS"),
+                       QStringLiteral("parallel=%1").arg(std::max(1, QThread::idealThreadCount())));
+    environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
+    process.setProcessEnvironment(environment);
+    process.setWorkingDirectory(folder);
+    process.start(program, arguments);
+    Outcome outcome;
+    outcome.finished = process.waitForFinished(timeoutMs) && process.exitStatus() == QProcess::NormalExit;
+    if (!outcome.finished) {
+        process.kill();
+        process.waitForFinished(5000);
+    }
+    outcome.exitCode = process.exitCode();
+    outcome.output = QString::fromUtf8(process.readAllStandardOutput());
+    outcome.errors = QString::fromUtf8(process.readAllStandardError());
+    return outcome;
+}
+
+QString describe(const Outcome &outcome)
+{
+    return QStringLiteral("exit %1%2\n%3\n%4")
+        .arg(outcome.exitCode)
+        .arg(outcome.finished ? QString() : QStringLiteral(" (did not finish)"), outcome.output, outcome.errors);
+}
+
+// The source as a packager unpacks it: everything but the version control and the build folders.
+bool copySource(const QString &from, const QString &to, QString *error)
+{
+    const QDir source(from);
+    for (QDirIterator it(from, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot | QDir::System,
+                         QDirIterator::Subdirectories);
+         it.hasNext();) {
+        const QString path = it.next();
+        const QString relative = source.relativeFilePath(path);
+        const QString top = relative.section(QLatin1Char('/'), 0, 0);
+        if (top == QLatin1String(".git") || top.startsWith(QLatin1String("build"))
+            || top.startsWith(QLatin1String("obj-")) || it.fileInfo().isSymLink())
+            continue;
+        const QString target = to + QLatin1Char('/') + relative;
+        if (it.fileInfo().isDir()) {
+            if (!QDir().mkpath(target)) {
+                *error = QStringLiteral("cannot make ") + target;
+                return false;
+            }
+        } else if (!QFile::copy(path, target)) {
+            *error = QStringLiteral("cannot copy ") + path;
+            return false;
+        }
+    }
+    return true;
+}
+
+// The files of the package, as "mode path", with the folders left out.
+QSet<QString> expectedFiles()
+{
+    QSet<QString> files{
+        QStringLiteral("-rwxr-xr-x /usr/games/Krevel"),
+        QStringLiteral("-rw-r--r-- /usr/share/applications/org.krevel.Krevel.desktop"),
+        QStringLiteral("-rw-r--r-- /usr/share/doc/krevel/changelog.gz"),
+        QStringLiteral("-rw-r--r-- /usr/share/doc/krevel/copyright"),
+        QStringLiteral("-rw-r--r-- /usr/share/icons/hicolor/scalable/apps/krevel.svg"),
+        QStringLiteral("-rw-r--r-- /usr/share/man/man6/Krevel.6.gz"),
+        QStringLiteral("-rw-r--r-- /usr/share/metainfo/org.krevel.Krevel.metainfo.xml"),
+    };
+    for (const char *picture : {"Peace.bmp", "Krevel.bmp", "Sherif.bmp", "Smert.bmp"})
+        files << QStringLiteral("-rw-r--r-- /usr/share/games/krevel/") + QLatin1String(picture);
+    for (const int size : {16, 24, 32, 48, 64, 128, 256})
+        files << QStringLiteral("-rw-r--r-- /usr/share/icons/hicolor/%1x%1/apps/krevel.png").arg(size);
+    return files;
+}
+
+} // namespace
+
+class TestPackage : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void lintian();
+    void files();
+    void fields();
+    void installedEntry();
+    void copyright();
+    void buildLooksUpNoTestPackage();
+
+private:
+    QTemporaryDir work_;
+    QString source_;
+    QString debPath_;
+    QString changesPath_;
+    QString unpacked_;
+};
+
+void TestPackage::initTestCase()
+{
+    QStringList missing;
+    for (const char *tool : {"dpkg-buildpackage", "dh", "lintian", "dpkg-deb"}) {
+        if (QStandardPaths::findExecutable(QLatin1String(tool)).isEmpty())
+            missing << QLatin1String(tool);
+    }
+    if (!missing.isEmpty())
+        QSKIP(qPrintable(QStringLiteral("not installed: ") + missing.join(QStringLiteral(", "))
+                         + QStringLiteral(" (packages dpkg-dev, debhelper, lintian)")));
+    QVERIFY2(work_.isValid(), qPrintable(work_.errorString()));
+    // dpkg-buildpackage writes into the source and beside it, so it works on a copy in a folder of its own.
+    source_ = work_.filePath(QStringLiteral("krevel"));
+    QString error;
+    QVERIFY2(copySource(QStringLiteral(KREVEL_SOURCE_DIR), source_, &error), qPrintable(error));
+
+    const Outcome build = run(QStringLiteral("dpkg-buildpackage"), {QStringLiteral("-us"), QStringLiteral("-uc")},
+                              source_, BuildTimeoutMs);
+    QVERIFY2(build.finished && build.exitCode == 0, qPrintable(describe(build)));
+
+    const Outcome arch
+        = run(QStringLiteral("dpkg-architecture"), {QStringLiteral("-qDEB_HOST_ARCH")}, source_, ToolTimeoutMs);
+    QVERIFY2(arch.finished && arch.exitCode == 0, qPrintable(describe(arch)));
+    const QString name = QStringLiteral("krevel_%1_%2").arg(Version, arch.output.trimmed());
+    debPath_ = work_.filePath(name + QStringLiteral(".deb"));
+    changesPath_ = work_.filePath(name + QStringLiteral(".changes"));
+    QVERIFY2(QFileInfo::exists(debPath_), qPrintable(debPath_));
+    QVERIFY2(QFileInfo::exists(changesPath_), qPrintable(changesPath_));
+
+    unpacked_ = work_.filePath(QStringLiteral("unpacked"));
+    const Outcome unpack
+        = run(QStringLiteral("dpkg-deb"), {QStringLiteral("-x"), debPath_, unpacked_}, work_.path(), ToolTimeoutMs);
+    QVERIFY2(unpack.finished && unpack.exitCode == 0, qPrintable(describe(unpack)));
+}
+
+// Debian's checker on everything the build made: the source, the binary package and the build's record.
+// Errors and warnings fail; informational, pedantic and experimental tags are shown. The one warning
+// let through is AppStream's verdict on the metainfo when its validator, asked again, finds nothing
+// but the warnings the project accepts (AppStream 1.0 fails a file for any warning).
+void TestPackage::lintian()
+{
+    const Outcome lint
+        = run(QStringLiteral("lintian"),
+              {QStringLiteral("--display-info"), QStringLiteral("--pedantic"), QStringLiteral("--display-experimental"),
+               QStringLiteral("--fail-on"), QStringLiteral("error,warning"), changesPath_},
+              work_.path(), ToolTimeoutMs);
+    QVERIFY2(lint.finished, qPrintable(describe(lint)));
+    QStringList refused;
+    bool acceptedOne = false;
+    for (const QString &line : lint.output.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+        if (line.startsWith(QLatin1String("W: krevel: appstream-metadata-validation-failed "))) {
+            const Outcome validation = run(QStringLiteral("appstreamcli"),
+                                           {QStringLiteral("validate-tree"), QStringLiteral("--no-net"), unpacked_},
+                                           work_.path(), ToolTimeoutMs);
+            int accepted = 0;
+            const QStringList left = appstreamcheck::refused(validation.output, &accepted);
+            if (validation.finished && left.isEmpty() && accepted > 0) {
+                qInfo("lintian, accepted: %s", qPrintable(line));
+                acceptedOne = true;
+                continue;
+            }
+            refused << line + QLatin1Char('\n') + validation.output;
+        } else if (line.startsWith(QLatin1String("E: ")) || line.startsWith(QLatin1String("W: "))) {
+            refused << line;
+        } else {
+            qInfo("lintian: %s", qPrintable(line));
+        }
+    }
+    QVERIFY2(refused.isEmpty(), qPrintable(refused.join(QLatin1Char('\n'))));
+    QVERIFY2(lint.exitCode == 0 || acceptedOne, qPrintable(describe(lint)));
+}
+
+// Exactly the game's files, in a Debian game's places, the program alone executable.
+void TestPackage::files()
+{
+    const Outcome list
+        = run(QStringLiteral("dpkg-deb"), {QStringLiteral("--contents"), debPath_}, work_.path(), ToolTimeoutMs);
+    QVERIFY2(list.finished && list.exitCode == 0, qPrintable(describe(list)));
+    QSet<QString> found;
+    for (const QString &line : list.output.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+        // "-rw-r--r-- root/root 12342 2026-12-22 12:00 ./usr/share/..."
+        const QStringList fields = line.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        QVERIFY2(fields.size() == 6, qPrintable(line));
+        QCOMPARE(fields[1], QStringLiteral("root/root"));
+        if (!fields[0].startsWith(QLatin1Char('d')))
+            found << fields[0] + QLatin1Char(' ') + fields[5].mid(1);
+    }
+    const QSet<QString> expected = expectedFiles();
+    QStringList missing = QSet<QString>(expected).subtract(found).values();
+    QStringList extra = QSet<QString>(found).subtract(expected).values();
+    missing.sort();
+    extra.sort();
+    QVERIFY2(missing.isEmpty() && extra.isEmpty(),
+             qPrintable(QStringLiteral("missing: %1\nnot expected: %2")
+                            .arg(missing.join(QStringLiteral(", ")), extra.join(QStringLiteral(", ")))));
+}
+
+// The fields a user's package manager acts on.
+void TestPackage::fields()
+{
+    const Outcome control
+        = run(QStringLiteral("dpkg-deb"), {QStringLiteral("--field"), debPath_}, work_.path(), ToolTimeoutMs);
+    QVERIFY2(control.finished && control.exitCode == 0, qPrintable(describe(control)));
+    const QString &text = control.output;
+    const auto field = [&text](const QString &name) {
+        static const QRegularExpression any(QStringLiteral("^(\\S+): ?(.*)$"), QRegularExpression::MultilineOption);
+        for (auto it = any.globalMatch(text); it.hasNext();) {
+            const QRegularExpressionMatch match = it.next();
+            if (match.captured(1) == name)
+                return match.captured(2);
+        }
+        return QString();
+    };
+    QCOMPARE(field(QStringLiteral("Package")), QStringLiteral("krevel"));
+    QCOMPARE(field(QStringLiteral("Version")), QString(Version));
+    QCOMPARE(field(QStringLiteral("Section")), QStringLiteral("games"));
+    // The platform plugins are loaded at run time, so no library dependency brings them.
+    QVERIFY2(field(QStringLiteral("Depends")).split(QStringLiteral(", ")).contains(QStringLiteral("qt6-qpa-plugins")),
+             qPrintable(text));
+    QVERIFY2(field(QStringLiteral("Depends")).contains(QLatin1String("libqt6widgets6")), qPrintable(text));
+    // Native on a Wayland desktop when installed.
+    QVERIFY2(field(QStringLiteral("Recommends")).split(QStringLiteral(", ")).contains(QStringLiteral("qt6-wayland")),
+             qPrintable(text));
+}
+
+// The menu entry in the package starts the installed game beside its installed pictures.
+void TestPackage::installedEntry()
+{
+    QFile entry(unpacked_ + QStringLiteral("/usr/share/applications/org.krevel.Krevel.desktop"));
+    QVERIFY(entry.open(QIODevice::ReadOnly | QIODevice::Text));
+    const QStringList lines = QString::fromUtf8(entry.readAll()).split(QLatin1Char('\n'));
+    QVERIFY2(lines.contains(QStringLiteral("Exec=/usr/games/Krevel")), qPrintable(lines.join(QLatin1Char('\n'))));
+    QVERIFY2(lines.contains(QStringLiteral("TryExec=/usr/games/Krevel")), qPrintable(lines.join(QLatin1Char('\n'))));
+    QVERIFY2(lines.contains(QStringLiteral("Path=/usr/share/games/krevel")), qPrintable(lines.join(QLatin1Char('\n'))));
+    QVERIFY(QFileInfo(unpacked_ + QStringLiteral("/usr/games/Krevel")).isExecutable());
+    QVERIFY(QFileInfo::exists(unpacked_ + QStringLiteral("/usr/share/games/krevel/Peace.bmp")));
+}
+
+// A machine-readable copyright file that points at the system's copy of the licence.
+void TestPackage::copyright()
+{
+    QFile file(unpacked_ + QStringLiteral("/usr/share/doc/krevel/copyright"));
+    QVERIFY(file.open(QIODevice::ReadOnly | QIODevice::Text));
+    const QString text = QString::fromUtf8(file.readAll());
+    QVERIFY2(
+        text.startsWith(QLatin1String("Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/")),
+        qPrintable(text));
+    QVERIFY2(text.contains(QLatin1String("License: GPL-3+")), qPrintable(text));
+    QVERIFY2(text.contains(QLatin1String("/usr/share/common-licenses/GPL-3")), qPrintable(text));
+    QVERIFY2(!text.contains(QLatin1String("TERMS AND CONDITIONS")),
+             "the copyright file holds the licence's whole text");
+}
+
+// The package's build is the game's build without its tests: its configure looked up none of the
+// tests' packages, and it still built the program.
+void TestPackage::buildLooksUpNoTestPackage()
+{
+    const QStringList builds = QDir(source_).entryList({QStringLiteral("obj-*")}, QDir::Dirs);
+    QCOMPARE(builds.size(), 1);
+    const QString build = source_ + QLatin1Char('/') + builds.first();
+    QVERIFY(QFileInfo(build + QStringLiteral("/Krevel")).isExecutable());
+    QFile cache(build + QStringLiteral("/CMakeCache.txt"));
+    QVERIFY(cache.open(QIODevice::ReadOnly | QIODevice::Text));
+    static const QRegularExpression testPackage(QStringLiteral("test|atspi|x11|xtst|dbus|glib|gobject"),
+                                                QRegularExpression::CaseInsensitiveOption);
+    // Qt's Gui module itself depends on its D-Bus module, both in qt6-base-dev, so every Qt Widgets
+    // program's configure finds that; and Qt's features (QT_FEATURE_*) describe the installed Qt.
+    const QSet<QString> fromQtGui{QStringLiteral("Qt6DBus_DIR"), QStringLiteral("Qt6DBusTools_DIR")};
+    QStringList found;
+    bool testingOff = false;
+    for (const QString &line : QString::fromUtf8(cache.readAll()).split(QLatin1Char('\n'))) {
+        if (line.startsWith(QLatin1String("//")) || line.startsWith(QLatin1Char('#'))
+            || !line.contains(QLatin1Char(':')))
+            continue;
+        const QString name = line.section(QLatin1Char(':'), 0, 0);
+        if (name == QLatin1String("BUILD_TESTING")) {
+            testingOff = line == QLatin1String("BUILD_TESTING:BOOL=OFF");
+            continue;
+        }
+        if (name.startsWith(QLatin1String("QT_FEATURE_")) || name.startsWith(QLatin1String("CMAKE_CTEST_"))
+            || fromQtGui.contains(name))
+            continue;
+        if (testPackage.match(name).hasMatch())
+            found << line;
+    }
+    QVERIFY2(testingOff, "the package's build did not configure with BUILD_TESTING=OFF");
+    QVERIFY2(found.isEmpty(), qPrintable(QStringLiteral("looked up for the tests: ") + found.join(QLatin1Char('\n'))));
+}
+
+QTEST_GUILESS_MAIN(TestPackage)
+#include "test_package.moc"
