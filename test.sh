@@ -22,7 +22,7 @@ case "${1:-}" in
         ;;
 esac
 
-krevel_install_packages
+krevel_install_packages "${KREVEL_GAME_PACKAGES[@]}" "${KREVEL_TEST_PACKAGES[@]}"
 krevel_configure "$build" "${options[@]}"
 krevel_build "$build"
 cd "$build"

@@ -1,14 +1,16 @@
 # Shared by run.sh and test.sh: installs the packages the project needs and builds it.
 
-# Debian packages the build, the tests and the game need.
-KREVEL_PACKAGES=(cmake g++ qt6-base-dev libx11-dev xvfb xauth fonts-dejavu-core fonts-liberation
+# Debian packages that building and playing the game needs, and those only the tests need.
+KREVEL_GAME_PACKAGES=(cmake g++ qt6-base-dev fonts-dejavu-core)
+KREVEL_TEST_PACKAGES=(libx11-dev xvfb xauth fonts-liberation
     appstream dpkg-dev clang-format clang-tidy desktop-file-utils
     pkg-config libatspi2.0-dev libxtst-dev at-spi2-core dbus-daemon
     build-essential debhelper lintian weston qt6-wayland)
 
+# krevel_install_packages PACKAGES...: installs those of them that are missing.
 krevel_install_packages() {
     local missing=() package
-    for package in "${KREVEL_PACKAGES[@]}" "$@"; do
+    for package in "$@"; do
         dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' || missing+=("$package")
     done
     [ ${#missing[@]} -eq 0 ] && return 0

@@ -6,11 +6,9 @@ cd "$(dirname "$0")/.."
 source scripts/common.sh
 
 build=${1:-build}
-krevel_install_packages
-if [ ! -f "$build/CMakeCache.txt" ]; then
-    cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKREVEL_WERROR=ON
-fi
-cmake --build "$build" --target screenshot --parallel "$(nproc)"
+krevel_install_packages "${KREVEL_GAME_PACKAGES[@]}" "${KREVEL_TEST_PACKAGES[@]}"
+krevel_configure "$build"
+krevel_build "$build" screenshot
 
 scratch=$(mktemp -d)
 xvfb=
