@@ -1,0 +1,103 @@
+// The live region: an announcement on Qt 6.8 and later, a notification shown before that.
+#include "live_region.h"
+
+#include <QAccessible>
+#include <QString>
+#include <QWidget>
+
+#if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
+#include <QAccessibleWidget>
+#include <QStatusBar>
+
+namespace {
+
+// The notification a reader hears. Its widget stays hidden; to a reader it is shown from the
+// first text on, as a status bar's message would be.
+class LiveNotice : public QWidget {
+public:
+    using QWidget::QWidget;
+
+    QString said;
+};
+
+class LiveNoticeAccessible : public QAccessibleWidget {
+public:
+    explicit LiveNoticeAccessible(LiveNotice *notice) : QAccessibleWidget(notice, QAccessible::Notification) {}
+
+    QString text(QAccessible::Text kind) const override
+    {
+        return kind == QAccessible::Name ? notice()->said : QString();
+    }
+    QAccessible::State state() const override
+    {
+        QAccessible::State state;
+        state.invisible = notice()->said.isEmpty();
+        state.readOnly = true;
+        return state;
+    }
+    QRect rect() const override { return {}; }
+
+private:
+    const LiveNotice *notice() const { return static_cast<const LiveNotice *>(widget()); }
+};
+
+// Without a meta-object of its own the notice goes by QWidget's name.
+QAccessibleInterface *liveNoticeAccessible(const QString &className, QObject *object)
+{
+    if (className != QLatin1String("QWidget"))
+        return nullptr;
+    auto *notice = dynamic_cast<LiveNotice *>(object);
+    return notice != nullptr ? new LiveNoticeAccessible(notice) : nullptr;
+}
+
+} // namespace
+
+LiveRegion::LiveRegion(QWidget *window)
+{
+    static const bool factoryInstalled = [] {
+        QAccessible::installFactory(liveNoticeAccessible);
+        return true;
+    }();
+    Q_UNUSED(factoryInstalled);
+    // Never shown, so it neither paints nor takes a place in the window's layout.
+    auto *bar = new QStatusBar(window);
+    bar->setObjectName(QStringLiteral("LiveRegion"));
+    bar->setSizeGripEnabled(false);
+    bar->hide();
+    notice_ = new LiveNotice(bar);
+    notice_->hide();
+}
+
+void LiveRegion::say(const QString &text)
+{
+    auto *notice = static_cast<LiveNotice *>(notice_);
+    if (!QAccessible::isActive()) {
+        notice->said = text;
+        return;
+    }
+    // A reader speaks a notification as it becomes shown, reading its text only then: hidden and
+    // shown again, it is heard with each new text.
+    if (!notice->said.isEmpty()) {
+        QAccessibleEvent hidden(notice, QAccessible::ObjectHide);
+        QAccessible::updateAccessibility(&hidden);
+    }
+    notice->said = text;
+    QAccessibleEvent shown(notice, QAccessible::ObjectShow);
+    QAccessible::updateAccessibility(&shown);
+}
+
+#else
+
+LiveRegion::LiveRegion(QWidget *window) : window_(window) {}
+
+void LiveRegion::say(const QString &text)
+{
+    if (!QAccessible::isActive())
+        return;
+    // Readers take the text as it comes from the window's frame, without a word of their own.
+    QAccessibleAnnouncementEvent event(window_, text);
+    event.setPoliteness(QAccessible::AnnouncementPoliteness::Assertive);
+    QAccessible::updateAccessibility(&event);
+}
+
+#endif
