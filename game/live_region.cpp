@@ -1,18 +1,16 @@
-// The live region: an announcement on Qt 6.8 and later, a notification shown before that.
+// The live region: a hidden status bar's notification, announced or shown for a screen reader.
 #include "live_region.h"
 
 #include <QAccessible>
+#include <QAccessibleWidget>
+#include <QStatusBar>
 #include <QString>
 #include <QWidget>
 
-#if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
-#include <QAccessibleWidget>
-#include <QStatusBar>
-
 namespace {
 
-// The notification a reader hears. Its widget stays hidden; to a reader it is shown from the
-// first text on, as a status bar's message would be.
+// The notification a reader hears. Its widget stays hidden; to a reader it is there from the first
+// text on, as a status bar's message would be.
 class LiveNotice : public QWidget {
 public:
     using QWidget::QWidget;
@@ -59,7 +57,6 @@ LiveRegion::LiveRegion(QWidget *window)
         return true;
     }();
     Q_UNUSED(factoryInstalled);
-    // Never shown, so it neither paints nor takes a place in the window's layout.
     auto *bar = new QStatusBar(window);
     bar->setObjectName(QStringLiteral("LiveRegion"));
     bar->setSizeGripEnabled(false);
@@ -71,33 +68,23 @@ LiveRegion::LiveRegion(QWidget *window)
 void LiveRegion::say(const QString &text)
 {
     auto *notice = static_cast<LiveNotice *>(notice_);
-    if (!QAccessible::isActive()) {
-        notice->said = text;
+    const bool first = notice->said.isEmpty();
+    notice->said = text;
+    if (!QAccessible::isActive())
         return;
-    }
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+    Q_UNUSED(first);
+    QAccessibleAnnouncementEvent announcement(notice, text);
+    announcement.setPoliteness(QAccessible::AnnouncementPoliteness::Assertive);
+    QAccessible::updateAccessibility(&announcement);
+#else
     // A reader speaks a notification as it becomes shown, reading its text only then: hidden and
     // shown again, it is heard with each new text.
-    if (!notice->said.isEmpty()) {
+    if (!first) {
         QAccessibleEvent hidden(notice, QAccessible::ObjectHide);
         QAccessible::updateAccessibility(&hidden);
     }
-    notice->said = text;
     QAccessibleEvent shown(notice, QAccessible::ObjectShow);
     QAccessible::updateAccessibility(&shown);
-}
-
-#else
-
-LiveRegion::LiveRegion(QWidget *window) : window_(window) {}
-
-void LiveRegion::say(const QString &text)
-{
-    if (!QAccessible::isActive())
-        return;
-    // Readers take the text as it comes from the window's frame, without a word of their own.
-    QAccessibleAnnouncementEvent event(window_, text);
-    event.setPoliteness(QAccessible::AnnouncementPoliteness::Assertive);
-    QAccessible::updateAccessibility(&event);
-}
-
 #endif
+}

@@ -1,26 +1,21 @@
 // What a screen reader says after a press: a live region that nothing but a screen reader perceives.
 #pragma once
 
-#include <QtGlobal>
-
 class QString;
 class QWidget;
 
-// Qt 6.8 and later announce through the window itself, which today's readers speak as it is. Older
-// Qt has no announcement; there a notification inside a status bar becomes shown, which Orca speaks
-// without a word of its own. That status bar never shows on the screen, takes no focus and is in no
-// tab chain: only its accessible objects are there.
+// A notification inside a status bar, both made for a screen reader alone: the bar is never shown,
+// so it paints nothing, takes no place in the layout, no focus and no step of the tab chain. Qt 6.8
+// and later announce the text from the notification; older Qt has no announcement, and there the
+// notification becomes shown with the text. Readers speak either as the bare text (Orca 43 a shown
+// notification inside a status bar; Orca 48 an announcement from a notification), and they cut
+// off what they were saying for it.
 class LiveRegion {
 public:
     explicit LiveRegion(QWidget *window);
 
-    // Speaks the text at once, cutting off what the reader was saying.
     void say(const QString &text);
 
 private:
-#if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
-    QWidget *notice_ = nullptr;
-#else
-    QWidget *window_;
-#endif
+    QWidget *notice_;
 };

@@ -1022,20 +1022,25 @@ QStringList TestScreenReader::liveTexts()
         if (!event.source)
             continue;
 #if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
-        // Announced by the window's frame, which readers speak without a word of their own.
+        // Announced: readers take the text as it comes.
         if (!event.type.startsWith(QStringLiteral("object:announcement")))
             continue;
-        const bool fromFrame = event.source.get() == window_.frame.get();
-        texts << (fromFrame ? QString() : QStringLiteral("<from %1> ").arg(roleName(event.source.get()))) + event.data;
+        const QString said = event.data;
 #else
-        // A notification shown inside a status bar, which Orca speaks as its bare text.
+        // A notification shown: readers read its name.
         if (event.type != QStringLiteral("object:state-changed:showing") || event.detail1 != 1
             || role(event.source.get()) != ATSPI_ROLE_NOTIFICATION)
             continue;
-        const Accessible holder = parentOf(event.source.get());
-        const bool inStatusBar = holder && role(holder.get()) == ATSPI_ROLE_STATUS_BAR;
-        texts << (inStatusBar ? QString() : QStringLiteral("<outside a status bar> ")) + name(event.source.get());
+        const QString said = name(event.source.get());
 #endif
+        // Orca speaks it without a word of its own only from a notification inside a status bar.
+        const Accessible holder = parentOf(event.source.get());
+        const bool bare = role(event.source.get()) == ATSPI_ROLE_NOTIFICATION && holder
+            && role(holder.get()) == ATSPI_ROLE_STATUS_BAR;
+        texts << (bare
+                      ? QString()
+                      : QStringLiteral("<from %1, not a status bar's notification> ").arg(roleName(event.source.get())))
+                + said;
     }
     return texts;
 }
