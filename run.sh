@@ -4,6 +4,8 @@ set -euo pipefail
 cd "$(dirname "$0")"
 source scripts/common.sh
 krevel_install_packages
-krevel_build build
+krevel_configure build
+# The game alone: a test that fails to build never stops a player.
+krevel_build build Krevel
 cd pictures
 exec ../build/Krevel

@@ -23,6 +23,7 @@ case "${1:-}" in
 esac
 
 krevel_install_packages
-krevel_build "$build" "${options[@]}"
+krevel_configure "$build" "${options[@]}"
+krevel_build "$build"
 cd "$build"
 ctest --output-on-failure --parallel "$(nproc)"

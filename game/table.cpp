@@ -456,7 +456,7 @@ void Table::buttononclick(std::int32_t t)
         const bool day = Phase == PhaseDayVote;
         view_.setMainCaption(ButtonOk);
         const bool valid
-            = day ? Alive[idx(t)] && t != 0 && !(Roles[0] == Krevel && Roles[idx(t)] == Krevel) : isValidVictim(0, t);
+            = day ? Alive[idx(t)] && t != 0 && (Roles[0] != Krevel || Roles[idx(t)] != Krevel) : isValidVictim(0, t);
         if (!valid) {
             setMainEnabled(false);
             view_.setPrompt(PromptIncorrect);

@@ -18,12 +18,19 @@ krevel_install_packages() {
     "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends "${missing[@]}"
 }
 
-# krevel_build DIR [cmake options...]: configures DIR once, then builds what changed.
-krevel_build() {
+# krevel_configure DIR [cmake options...]: configures DIR, the first time only.
+krevel_configure() {
     local dir=$1
     shift
     if [ ! -f "$dir/CMakeCache.txt" ]; then
         cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKREVEL_WERROR=ON "$@"
     fi
-    cmake --build "$dir" --parallel "$(nproc)"
+}
+
+# krevel_build DIR [targets...]: builds what changed in DIR, all of it or only the targets named.
+krevel_build() {
+    local dir=$1 targets=()
+    shift
+    [ $# -eq 0 ] || targets=(--target "$@")
+    cmake --build "$dir" --parallel "$(nproc)" "${targets[@]}"
 }

@@ -52,7 +52,7 @@ inline const QStringList &pictureNames()
 
 // What can stand in the working folder under a picture's name. Only the faults from Missing to
 // DanglingLink and BadExactGoodVariant leave no usable file behind.
-enum class Fault {
+enum class Fault : std::uint8_t {
     Good,
     Missing,
     Empty,
@@ -373,7 +373,7 @@ inline QString tableFault(const game::Table &t, bool pictureFailed)
     }
     if (!isWaitingPhase(t.Phase))
         return QStringLiteral("the game rests at Phase %1").arg(t.Phase);
-    if (t.CheckPending && !(t.Phase == game::PhaseCommissarCheck && t.Alive[0] && t.Roles[0] == game::Commissar))
+    if (t.CheckPending && (t.Phase != game::PhaseCommissarCheck || !t.Alive[0] || t.Roles[0] != game::Commissar))
         return QStringLiteral("CheckPending at Phase %1").arg(t.Phase);
     if (t.choiceOpen()) {
         const bool day = t.Phase == game::PhaseDayVote;

@@ -154,7 +154,8 @@ void TestAccessibility::followsAGame()
     while (table.Phase != game::PhaseOver) {
         QVERIFY2(moves < 500, "the game does not end");
         const std::optional<testsupport::Move> move = testsupport::nextMove(table, choose, desktop::FindKrevel);
-        QVERIFY2(move.has_value(), "the game waits for nothing the player can do");
+        if (!move)
+            QFAIL("the game waits for nothing the player can do");
         note.what = QStringLiteral("seed %1, move %2").arg(seed).arg(++moves);
         const bool checking = table.CheckPending;
         QVERIFY(testsupport::perform(form, *move, How::Mouse));
@@ -252,7 +253,8 @@ void TestAccessibility::descriptionStaysWithAFailedLoad()
     while (table.Phase != game::PhaseOver) {
         QVERIFY2(moves < 500, "the game does not end");
         const std::optional<testsupport::Move> move = testsupport::nextMove(table, choose, desktop::FindKrevel);
-        QVERIFY2(move.has_value(), "the game waits for nothing the player can do");
+        if (!move)
+            QFAIL("the game waits for nothing the player can do");
         note.what = QStringLiteral("seed %1, move %2").arg(seed).arg(++moves);
         QVERIFY(testsupport::perform(form, *move, How::Mouse));
         checkControls(form, restored && errors.isEmpty());

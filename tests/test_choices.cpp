@@ -4,11 +4,13 @@
 
 #include <QTest>
 
+#include <cstdint>
+
 using phases::ScriptedGame;
 
 namespace {
 
-enum Choice { DayVote, NightPick, Check };
+enum Choice : std::uint8_t { DayVote, NightPick, Check };
 
 // A position at the table: 6 comp already dead; krevel you and 4 when the player is a krevel,
 // otherwise 4 and 7; commissar you when the player is the commissar, otherwise 2.

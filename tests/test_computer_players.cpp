@@ -73,6 +73,7 @@ std::size_t at(std::int32_t i)
 std::vector<std::string> voteBoxes(const testsupport::RecordingView &view)
 {
     std::vector<std::string> boxes;
+    boxes.reserve(9);
     for (std::size_t i = 0; i < 9; ++i)
         boxes.push_back(view.seats[i].vote);
     return boxes;

@@ -233,7 +233,8 @@ void TestExecutable::windowOpensCentredAndClosesCleanly()
         QTest::qWait(50);
         window = findWindow(display.get(), [id = window->id](const TopLevel &w) { return w.id == id; });
     }
-    QVERIFY2(window, "the window went away before it was closed");
+    if (!window)
+        QFAIL("the window went away before it was closed");
     QCOMPARE(window->geometry.size(), ClientSize);
     QCOMPARE(window->geometry.topLeft(), centred.topLeft());
     QVERIFY2(!findWindow(display.get(), [](const TopLevel &w) { return w.name == QStringLiteral("Krevel"); }),

@@ -152,7 +152,6 @@ void TestKeyboard::activate(TFormGame &form)
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     form.activateWindow();
-    QApplication::setActiveWindow(&form);
     QVERIFY(QTest::qWaitForWindowActive(&form));
     QTRY_VERIFY(QApplication::focusWidget() != nullptr);
 }
@@ -287,8 +286,13 @@ void TestKeyboard::spaceActsAsAClick()
     QVERIFY2(snapshot(byMouse, *pictures_) == before, qPrintable(differences(snapshot(byMouse, *pictures_), before)));
 
     std::int32_t t = seat;
-    if (seat == -3)
-        t = testsupport::nextMove(byMouse.table(), chooseMouse, desktop::FindKrevel)->seat;
+    if (seat == -3) {
+        const std::optional<testsupport::Move> next
+            = testsupport::nextMove(byMouse.table(), chooseMouse, desktop::FindKrevel);
+        if (!next)
+            QFAIL("the game waits for no seat choice");
+        t = next->seat;
+    }
     if (toCheck) {
         t = -1;
         for (std::int32_t i = 1; i < 9; ++i) {
@@ -347,7 +351,8 @@ void TestKeyboard::wholeGameByKeyboard()
     while (table.Phase != game::PhaseOver) {
         QVERIFY2(moves < 500, "the game does not end");
         const std::optional<testsupport::Move> move = testsupport::nextMove(table, choose, desktop::FindKrevel);
-        QVERIFY2(move.has_value(), "the game waits for nothing the player can do");
+        if (!move)
+            QFAIL("the game waits for nothing the player can do");
         note.what = QStringLiteral("seed %1, move %2").arg(seed).arg(++moves);
         QWidget *target
             = move->press ? static_cast<QWidget *>(form.BtnOK) : form.SeatButtons[static_cast<std::size_t>(move->seat)];

@@ -13,6 +13,7 @@
 #include <QTest>
 
 #include <algorithm>
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -23,7 +24,7 @@ using robust::qs;
 using testsupport::How;
 using testsupport::Move;
 
-enum class Place {
+enum class Place : std::uint8_t {
     FirstGame,    // the player's role picture, as the window is first shown
     NextGame,     // the same, when "New Game" starts the second game
     Introduction, // "krevel.bmp" on the krevel seats, the player being a krevel
@@ -268,7 +269,8 @@ void TestPictureFaults::spoiledPicture()
     if (place != Place::FirstGame) {
         folder.spoil(picture, fault);
         failing = testsupport::nextMove(table, chooser);
-        QVERIFY2(failing.has_value(), qPrintable(where));
+        if (!failing)
+            QFAIL(qPrintable(where));
         QVERIFY2(testsupport::perform(form, *failing, How::Mouse), qPrintable(where));
         QCoreApplication::processEvents();
     }
@@ -333,6 +335,8 @@ void TestPictureFaults::spoiledPicture()
         break;
     case Place::Check:
         // The check is spent and logged, the seat is known, and the night can go on.
+        if (!failing)
+            QFAIL("no seat was checked");
         QCOMPARE(lines.first(), qs(table.seatName(failing->seat)) + QStringLiteral(" is krevel"));
         QCOMPARE(form.ListGame->count(), linesBefore + 1);
         QVERIFY(!table.KnownKrevel.empty());

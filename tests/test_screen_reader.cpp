@@ -201,8 +201,8 @@ bool pumpUntil(const std::function<bool()> &done, int timeoutMs)
             return G_SOURCE_REMOVE;
         },
         &expired);
-    const guint tick = g_timeout_add(
-        50, [](gpointer) -> gboolean { return G_SOURCE_CONTINUE; }, nullptr);
+    const auto keepAwake = [](gpointer) -> gboolean { return G_SOURCE_CONTINUE; };
+    const guint tick = g_timeout_add(50, keepAwake, nullptr);
     while (!done() && !expired)
         g_main_context_iteration(nullptr, TRUE);
     if (!expired)

@@ -21,6 +21,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <memory>
 
 namespace {
@@ -168,7 +169,7 @@ QList<QRect> gridGeometry(const TFormGame &form)
     return grid;
 }
 
-enum class Fault { Missing, RandomBytes, Truncated, Empty };
+enum class Fault : std::uint8_t { Missing, RandomBytes, Truncated, Empty };
 
 // Spoils a picture of the folder the way the fault says.
 bool spoil(PictureFolder &folder, const QString &file, Fault fault)

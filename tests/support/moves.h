@@ -13,7 +13,7 @@
 namespace testsupport {
 
 // What a wait asks of the player.
-enum class Wait { Press, SeatChoice, Check, None };
+enum class Wait : std::uint8_t { Press, SeatChoice, Check, None };
 
 inline Wait waitOf(const game::Table &table)
 {
@@ -37,7 +37,7 @@ inline bool isValidChoice(const game::Table &table, std::int32_t t)
         return true;
     const bool krevel = table.Roles[at] == game::Krevel;
     if (table.Phase == game::PhaseDayVote)
-        return !(krevel && table.Roles[0] == game::Krevel);
+        return !krevel || table.Roles[0] != game::Krevel;
     return !krevel;
 }
 
@@ -60,7 +60,7 @@ struct Move {
 
 // Which valid seat the player takes. FindKrevel checks a living krevel not yet found when there is
 // one, so that a game with a commissar player shows a found krevel as soon as it can.
-enum class Preference { Any, FindKrevel };
+enum class Preference : std::uint8_t { Any, FindKrevel };
 
 // The move the player makes now, or none when the game waits for nothing the player can do. A seat
 // is drawn from validChoices, so the same table and chooser always give the same move.

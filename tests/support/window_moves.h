@@ -9,12 +9,13 @@
 #include <QTest>
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 
 namespace testsupport {
 
 // How a move reaches the window.
-enum class How {
+enum class How : std::uint8_t {
     Click,   // QAbstractButton::click(): the button's own signal, without mouse events
     Mouse,   // QTest::mouseClick: a press and a release of the mouse on the button
     Handler, // the window's handler called directly, with the button as the sender
