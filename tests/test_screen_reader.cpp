@@ -377,7 +377,7 @@ namespace {
 
 // How a test presses a button: through the action a screen reader offers, by Space on the focused
 // button, or by a click of the mouse.
-enum class Press { Action, Key, Mouse };
+enum class Press : std::uint8_t { Action, Key, Mouse };
 
 QString pressName(Press how)
 {
@@ -532,15 +532,16 @@ void TestScreenReader::initTestCase()
     // reader listens to, and it asks which when it starts. Values and properties too, as Orca does:
     // a bridge that cannot send one of those says so on stderr.
     events_ = std::make_unique<EventLog>();
-    for (const char *type : {
-             "object:text-changed", "object:state-changed:focused", "object:state-changed:selected",
-                 "object:state-changed:showing", "object:selection-changed", "object:value-changed",
-                 "object:property-change", "focus:"
+    std::vector<const char *> types{
+        "object:text-changed",           "object:state-changed:focused",
+        "object:state-changed:selected", "object:state-changed:showing",
+        "object:selection-changed",      "object:value-changed",
+        "object:property-change",        "focus:",
+    };
 #if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
-                 ,
-                 "object:announcement"
+    types.push_back("object:announcement");
 #endif
-         }) {
+    for (const char *type : types) {
         const QString refused = events_->listen(type);
         QVERIFY2(refused.isEmpty(), qPrintable(refused));
     }
