@@ -4,6 +4,7 @@
 #include "pictures.h"
 #include "texts.h"
 
+#include <QAccessible>
 #include <QEvent>
 #include <QIcon>
 #include <QMessageBox>
@@ -209,6 +210,10 @@ template <typename Handler> void TFormGame::press(Handler &&handler)
     // all in one text, since readers cut off one live text with the next. It goes out after the
     // handler, once the focus and the captions have settled, as a focus change cuts it off too; and
     // after an error box, which would.
+    if (!QAccessible::isActive()) {
+        handle(std::forward<Handler>(handler)); // no reader to tell: no lines to collect
+        return;
+    }
     const QString promptBefore = EditHelp->text();
     pressLines_.clear();
     pressing_ = true;

@@ -70,8 +70,6 @@ void LiveRegion::say(const QString &text)
     auto *notice = static_cast<LiveNotice *>(notice_);
     const bool first = notice->said.isEmpty();
     notice->said = text;
-    if (!QAccessible::isActive())
-        return;
 #if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
     Q_UNUSED(first);
     QAccessibleAnnouncementEvent announcement(notice, text);
