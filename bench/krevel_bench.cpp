@@ -8,14 +8,16 @@
 //   bytes_per_log_line <= 200    growth of resident memory per log line over those 10000 games
 //   worst_press_ms     (no goal) the slowest press, painted, with 10000 games in the log
 //   window_games_per_s (no goal) games through TFormGame, painted after each press
-//   show_ratio         <= 1.25   first show of TFormGame with its first game / of a bare window
+//   show_ratio         <= 1.15   first show of TFormGame with its first game / of the same controls on a bare window
 // Options: --verbose writes what each figure means and what lies behind it to stderr;
 // --only core|window|long|show measures one part alone (for a profiler).
 #include "form_game.h"
 #include "game_log.h"
 #include "grid.h"
 #include "moves.h"
+#include "picture_folder.h"
 #include "pictures.h"
+#include "qt_text.h"
 #include "random.h"
 #include "recording_view.h"
 #include "table.h"
@@ -26,15 +28,16 @@
 #include <QApplication>
 #include <QDir>
 #include <QEvent>
-#include <QFile>
+#include <QFont>
 #include <QIcon>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QMessageBox>
+#include <QPalette>
 #include <QPixmap>
 #include <QPushButton>
-#include <QTemporaryDir>
+#include <QScrollArea>
 #include <QTimer>
+#include <QVBoxLayout>
 #include <QWindow>
 
 #include <algorithm>
@@ -111,10 +114,7 @@ double residentBytes()
     fail("no VmRSS in /proc/self/status");
 }
 
-QString toQString(std::string_view text)
-{
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
+using testsupport::qs;
 
 constexpr int MaxMoves = 10000; // far beyond any game; more means the game is stuck
 
@@ -217,7 +217,7 @@ SeatControls makeSeat(QWidget *parent, int seat)
 // A picture made into an icon the way the window makes it.
 QIcon pictureIcon(std::string_view file)
 {
-    return QIcon(QPixmap::fromImage(game::loadPicture(toQString(file))));
+    return QIcon(QPixmap::fromImage(game::loadPicture(qs(file))));
 }
 
 // What the window does for the table, and nothing more, with stock controls on a bare widget at the
@@ -251,8 +251,8 @@ public:
     const SeatControls &seat(std::size_t at) const { return seats_[at]; }
 
     void insertLogLine(std::string_view line) override { log_->insertLine(line); }
-    void setPrompt(std::string_view text) override { prompt_->setText(toQString(text)); }
-    void setMainCaption(std::string_view caption) override { main_->setText(toQString(caption)); }
+    void setPrompt(std::string_view text) override { prompt_->setText(qs(text)); }
+    void setMainCaption(std::string_view caption) override { main_->setText(qs(caption)); }
     void setMainEnabled(bool enabled) override { main_->setEnabled(enabled); }
     void showMainButton() override { main_->show(); }
     void createSeat(std::int32_t seat) override
@@ -274,11 +274,11 @@ public:
     }
     void setSeatName(std::int32_t seat, std::string_view name) override
     {
-        seats_[static_cast<std::size_t>(seat)].name->setText(toQString(name));
+        seats_[static_cast<std::size_t>(seat)].name->setText(qs(name));
     }
     void setSeatVote(std::int32_t seat, std::string_view text) override
     {
-        seats_[static_cast<std::size_t>(seat)].vote->setText(toQString(text));
+        seats_[static_cast<std::size_t>(seat)].vote->setText(qs(text));
     }
     void setSeatPicture(std::int32_t seat, std::string_view file) override
     {
@@ -613,36 +613,98 @@ std::unique_ptr<QWidget> makeGameWindow(QAbstractButton *&button)
     return form;
 }
 
-// The picture the game window's first game puts on seat 0: the player's role, dealt from the seed.
-std::string_view firstPictureOfSeat0()
+// What the game window's first show puts on the screen: the texts and the picture of its first game,
+// from a table dealt as the window deals it.
+struct FirstGame {
+    std::vector<std::string> log; // oldest first, as they were inserted
+    std::string prompt;
+    std::string caption;
+    std::vector<std::string> names;
+    std::string seat0Picture;
+    std::string seat0Description; // what a screen reader hears of that picture
+};
+
+FirstGame firstGame()
 {
-    testsupport::NullView view;
+    testsupport::RecordingView view;
     game::SeededRandom random(ShowSeed);
     game::Table table(view, random);
     table.FormCreate();
     table.SeatCount = 0;
     table.init(9);
-    return game::text::RolePictures[table.Roles[0]];
+    FirstGame shown{view.log,
+                    view.prompt,
+                    view.caption,
+                    {},
+                    view.seats.at(0).picture,
+                    std::string(game::RoleNames[table.Roles[0]])};
+    for (const testsupport::SeatShown &seat : view.seats)
+        shown.names.push_back(seat.name);
+    return shown;
 }
 
-// Stock controls at the game window's places, with nothing behind them: an empty list for the log,
-// the prompt, the main button and the seats' controls, seat 0 showing its picture.
+QFont pixelFont(const char *family, int pixels)
+{
+    QFont font(QString::fromLatin1(family));
+    font.setStyleHint(QFont::SansSerif);
+    font.setPixelSize(pixels);
+    return font;
+}
+
+// The game window's first show done with the same controls and nothing behind them: the same window
+// font and colours, a scroll area round the client, the window's log widget holding the first game's
+// lines, the prompt, the main button and the seats' controls with their texts and accessible names,
+// seat 0 showing its picture. What the game window takes beyond this is its own overhead.
 std::unique_ptr<QWidget> makeBareWindow(QAbstractButton *&button)
 {
-    static const std::string_view seat0Picture = firstPictureOfSeat0();
+    static const FirstGame shown = firstGame();
     auto window = std::make_unique<QWidget>();
+    window->setWindowTitle(qs(game::text::Caption));
     window->resize(ClientSize);
-    auto *list = new QListWidget(window.get());
-    list->setGeometry(LogPlace);
-    auto *edit = new QLineEdit(window.get());
-    edit->setReadOnly(true);
-    edit->setGeometry(PromptPlace);
-    button = new QPushButton(QStringLiteral("Start"), window.get());
+    window->setFont(pixelFont("MS Sans Serif", 11));
+    QPalette face = window->palette();
+    face.setColor(QPalette::Window, face.color(QPalette::Button));
+    window->setPalette(face);
+    QPalette namePalette = window->palette();
+    namePalette.setBrush(QPalette::Base, namePalette.brush(QPalette::Window));
+
+    auto *scroller = new QScrollArea(window.get());
+    scroller->setFrameShape(QFrame::NoFrame);
+    scroller->setWidgetResizable(true);
+    scroller->setFocusPolicy(Qt::NoFocus);
+    auto *client = new QWidget;
+    client->setMinimumSize(testsupport::gridSize());
+    scroller->setWidget(client);
+    auto *layout = new QVBoxLayout(window.get());
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(scroller);
+
+    auto *log = new GameLog(client);
+    log->setFont(pixelFont("Arial", 13));
+    log->setGeometry(LogPlace);
+    log->setAccessibleName(qs(game::text::AccessibleLog));
+    for (const std::string &line : shown.log)
+        log->insertLine(line);
+    button = new QPushButton(qs(shown.caption), client);
     button->setGeometry(MainButtonPlace);
+    auto *edit = new QLineEdit(client);
+    edit->setReadOnly(true);
+    edit->setFont(pixelFont("Arial", 19));
+    edit->setGeometry(PromptPlace);
+    edit->setAccessibleName(qs(game::text::AccessiblePrompt));
+    edit->setText(qs(shown.prompt));
     for (int seat = 0; seat < 9; ++seat) {
-        const SeatControls controls = makeSeat(window.get(), seat);
-        if (seat == 0)
-            controls.button->setIcon(pictureIcon(seat0Picture));
+        const SeatControls controls = makeSeat(client, seat);
+        const QString name = qs(shown.names.at(static_cast<std::size_t>(seat)));
+        controls.name->setPalette(namePalette);
+        controls.name->setText(name);
+        controls.button->setAccessibleName(name);
+        controls.name->setAccessibleName(qs(game::text::AccessibleNameOf) + name);
+        controls.vote->setAccessibleName(qs(game::text::AccessibleVoteOf) + name);
+        if (seat == 0) {
+            controls.button->setIcon(pictureIcon(shown.seat0Picture));
+            controls.button->setAccessibleDescription(qs(shown.seat0Description));
+        }
     }
     return window;
 }
@@ -669,23 +731,6 @@ double showRatio()
 }
 
 // ---- The program ----
-
-// The window looks for its pictures in the working directory: give it a private copy of them.
-void enterPictureFolder(const QTemporaryDir &folder)
-{
-    if (!folder.isValid())
-        fail("cannot make a temporary folder");
-    const QDir source(QStringLiteral(KREVEL_PICTURES_DIR));
-    const QStringList pictures = source.entryList({QStringLiteral("*.bmp")}, QDir::Files);
-    if (pictures.isEmpty())
-        fail("no pictures in " KREVEL_PICTURES_DIR);
-    for (const QString &picture : pictures) {
-        if (!QFile::copy(source.filePath(picture), QDir(folder.path()).filePath(picture)))
-            fail("cannot copy " + picture.toStdString());
-    }
-    if (!QDir::setCurrent(folder.path()))
-        fail("cannot enter " + folder.path().toStdString());
-}
 
 // The offscreen platform says at every first show that it cannot pass size hints on; that says
 // nothing about the benchmark.
@@ -732,8 +777,8 @@ void measure(const std::string &only)
     }
     if (wanted("show")) {
         explain("show_ratio",
-                "time from creating TFormGame to the end of its first paint, its first game dealt, "
-                "over the same for a bare widget with stock controls at the same places; goal <= 1.25");
+                "time from creating TFormGame to the end of its first paint, its first game dealt, over the "
+                "same for a bare widget with the same controls, texts, picture and scroll area; goal <= 1.15");
         figure("show_ratio", showRatio(), 3);
     }
 }
@@ -760,8 +805,10 @@ int main(int argc, char **argv)
         qputenv("QT_QPA_FONTDIR", "/usr/share/fonts/truetype");
     qInstallMessageHandler(quietMessages);
     QApplication application(argc, argv);
-    QTemporaryDir folder;
-    enterPictureFolder(folder);
+    // The window looks for its pictures in the working directory: give it a private copy of them.
+    const testsupport::PictureFolder folder;
+    if (!folder.isValid())
+        fail("cannot copy the pictures of " KREVEL_PICTURES_DIR " to a temporary folder");
     QTimer watchdog;
     watchForErrorBoxes(watchdog);
     try {

@@ -17,8 +17,9 @@ enum Role : std::uint8_t { Honest = 0, Krevel = 1, Commissar = 2 };
 
 using text::RoleNames;
 
-// The values of Phase; 254 and 255 sit at the top of the byte's range on purpose.
-enum : std::uint8_t {
+// The steps of a game, the values of Table::Phase; 254 and 255 sit at the top of the byte's range
+// on purpose.
+enum Phase : std::uint8_t {
     PhaseIntroduction = 0,
     PhaseMorning = 1,
     PhaseDayVote = 2,
@@ -68,13 +69,13 @@ public:
     // The state of one game. Public so that tests can read it and set up positions; in the
     // program only the table's own operations change it.
     std::int32_t SeatCount = 0;
-    std::vector<std::uint8_t> Roles;
+    std::vector<Role> Roles;
     std::vector<std::uint8_t> Alive;
     std::vector<std::int32_t> Votes;
     std::vector<std::string> Names;
     std::vector<std::int32_t> KnownKrevel;
     bool CheckPending = false;
-    std::uint8_t Phase = PhaseIntroduction;
+    game::Phase Phase = PhaseIntroduction;
     std::int32_t VoteSplit = 0;
 
 private:

@@ -1,7 +1,7 @@
 # The window on a desktop: what a screen reader learns, play by keyboard alone, and high-DPI screens.
-krevel_test(test_accessibility test_accessibility.cpp desktop_game.h LIBS game testsupport)
-krevel_test(test_keyboard test_keyboard.cpp desktop_game.h LIBS game testsupport)
-krevel_test(test_hidpi test_hidpi.cpp desktop_game.h LIBS game testsupport)
+krevel_test(test_accessibility test_accessibility.cpp LIBS game testsupport)
+krevel_test(test_keyboard test_keyboard.cpp LIBS game testsupport)
+krevel_test(test_hidpi test_hidpi.cpp LIBS game testsupport)
 
 # Qt reads the scale factor when the application starts, so the second scale is a second run.
 add_test(NAME test_hidpi_scale2 COMMAND test_hidpi)

@@ -1,12 +1,15 @@
 // What a screen reader learns of the window through Qt's accessibility interfaces as a game goes on.
-#include "desktop_game.h"
 #include "moves.h"
+#include "picture_folder.h"
+#include "qt_text.h"
+#include "seat_pictures.h"
+#include "seeds.h"
+#include "shown_window.h"
 #include "window_moves.h"
 
 #include <QAccessible>
-#include <QFile>
+#include <QFileInfo>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <memory>
@@ -21,9 +24,9 @@ QAccessibleInterface *reader(QWidget *widget)
 }
 
 // A game in which seats die while the player can still act, and a commissar finds a krevel.
-std::uint64_t seedWithDeaths(std::uint8_t playerRole)
+std::uint64_t seedWithDeaths(game::Role playerRole)
 {
-    return desktop::findSeed(playerRole, [playerRole](const desktop::GameTrace &trace) {
+    return testsupport::findSeed(playerRole, [playerRole](const testsupport::GameTrace &trace) {
         return trace.deadWhileOpen && (playerRole != game::Commissar || trace.krevelFound);
     });
 }
@@ -50,13 +53,13 @@ private:
     // Names, roles and values of every control; seat descriptions against the pictures shown.
     void checkControls(TFormGame &form, bool againstModel);
 
-    std::unique_ptr<desktop::Pictures> pictures_;
+    std::unique_ptr<testsupport::Pictures> pictures_;
 };
 
 void TestAccessibility::initTestCase()
 {
     QVERIFY(QDir::setCurrent(QStringLiteral(KREVEL_PICTURES_DIR)));
-    pictures_ = std::make_unique<desktop::Pictures>(QStringLiteral(KREVEL_PICTURES_DIR));
+    pictures_ = std::make_unique<testsupport::Pictures>(QStringLiteral(KREVEL_PICTURES_DIR));
     QVERIFY(pictures_->complete());
     // Reading the texts needs no screen reader: Qt builds the interfaces on request, also on the
     // offscreen platform, where QAccessible::isActive() stays false.
@@ -78,8 +81,8 @@ void TestAccessibility::checkControls(TFormGame &form, bool againstModel)
         const QString shown = pictures_->shownBy(form.SeatButtons[at]);
         QVERIFY2(shown != QStringLiteral("?"), qPrintable(name + QStringLiteral(" shows a picture from no file")));
         if (againstModel)
-            QCOMPARE(shown, desktop::expectedPicture(table, i));
-        QCOMPARE(button->text(QAccessible::Description), desktop::describedAs(shown));
+            QCOMPARE(shown, testsupport::expectedPicture(table, i));
+        QCOMPARE(button->text(QAccessible::Description), testsupport::describedAs(shown));
 
         QAccessibleInterface *nameBox = reader(form.NameBoxes[at]);
         QVERIFY(nameBox != nullptr);
@@ -117,43 +120,41 @@ void TestAccessibility::checkControls(TFormGame &form, bool againstModel)
 
 void TestAccessibility::followsAGame_data()
 {
-    QTest::addColumn<int>("role");
-    QTest::newRow("honest") << int(game::Honest);
-    QTest::newRow("krevel") << int(game::Krevel);
-    QTest::newRow("commissar finds a krevel") << int(game::Commissar);
+    QTest::addColumn<game::Role>("playerRole");
+    QTest::newRow("honest") << game::Honest;
+    QTest::newRow("krevel") << game::Krevel;
+    QTest::newRow("commissar finds a krevel") << game::Commissar;
 }
 
 void TestAccessibility::followsAGame()
 {
-    QFETCH(int, role);
-    const auto playerRole = static_cast<std::uint8_t>(role);
+    QFETCH(game::Role, playerRole);
     const std::uint64_t seed = seedWithDeaths(playerRole);
     QVERIFY2(seed != 0, "no seed gives the wanted game");
-    desktop::ReplayNote note{QStringLiteral("seed %1").arg(seed)};
+    testsupport::ReplayNote note{QStringLiteral("seed %1").arg(seed)};
 
-    TFormGame form(std::make_unique<game::SeededRandom>(seed));
-    QStringList errors;
-    form.setErrorBox([&errors](QWidget *, const QString &, const QString &message) { errors << message; });
-    form.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    testsupport::ShownWindow window(seed);
+    TFormGame &form = window.form;
+    QVERIFY(window.show());
     const game::Table &table = form.table();
     QCOMPARE(table.Roles[0], playerRole);
 
-    const QString roleWord = desktop::qs(game::text::RoleNames[playerRole]);
+    const QString roleWord = testsupport::qs(game::text::RoleNames[playerRole]);
     checkControls(form, true);
     QCOMPARE(reader(form.BtnOK)->text(QAccessible::Name), QStringLiteral("Start"));
     QCOMPARE(reader(form.EditHelp)->text(QAccessible::Value), QStringLiteral("You are %1 . Press start").arg(roleWord));
     QCOMPARE(reader(form.ListGame)->text(QAccessible::Value), QStringLiteral("You role are ") + roleWord);
     QCOMPARE(reader(form.SeatButtons[0])->text(QAccessible::Description), roleWord);
 
-    game::SeededRandom choose(desktop::chooserSeed(seed));
+    game::SeededRandom choose(testsupport::chooserSeed(seed));
     bool sawOk = false;
     bool sawOut = false;
     bool sawFound = false;
     int moves = 0;
     while (table.Phase != game::PhaseOver) {
         QVERIFY2(moves < 500, "the game does not end");
-        const std::optional<testsupport::Move> move = testsupport::nextMove(table, choose, desktop::FindKrevel);
+        const std::optional<testsupport::Move> move
+            = testsupport::nextMove(table, choose, testsupport::Preference::FindKrevel);
         if (!move)
             QFAIL("the game waits for nothing the player can do");
         note.what = QStringLiteral("seed %1, move %2").arg(seed).arg(++moves);
@@ -180,7 +181,7 @@ void TestAccessibility::followsAGame()
             sawFound = true;
         }
     }
-    QVERIFY(errors.isEmpty());
+    QCOMPARE(window.errors.count(), std::size_t{0});
     QVERIFY(sawOk);
     QVERIFY(sawOut);
     QCOMPARE(sawFound, playerRole == game::Commissar);
@@ -189,7 +190,7 @@ void TestAccessibility::followsAGame()
     for (std::int32_t i = 0; i < 9; ++i) {
         const auto at = static_cast<std::size_t>(i);
         const QString expected
-            = table.Alive[at] ? desktop::qs(game::text::RoleNames[table.Roles[at]]) : QStringLiteral("eliminated");
+            = table.Alive[at] ? testsupport::qs(game::text::RoleNames[table.Roles[at]]) : QStringLiteral("eliminated");
         QCOMPARE(reader(form.SeatButtons[at])->text(QAccessible::Description), expected);
     }
     QCOMPARE(reader(form.BtnOK)->text(QAccessible::Name), QStringLiteral("New Game"));
@@ -202,7 +203,7 @@ void TestAccessibility::followsAGame()
     note.what = QStringLiteral("seed %1, new game").arg(seed);
     QVERIFY(testsupport::perform(form, testsupport::Move{}, How::Mouse));
     checkControls(form, true);
-    const QString nextRole = desktop::qs(game::text::RoleNames[table.Roles[0]]);
+    const QString nextRole = testsupport::qs(game::text::RoleNames[table.Roles[0]]);
     QCOMPARE(reader(form.BtnOK)->text(QAccessible::Name), QStringLiteral("Start"));
     QCOMPARE(reader(form.ListGame)->text(QAccessible::Value), QStringLiteral("You role are ") + nextRole);
     QCOMPARE(reader(form.SeatButtons[0])->text(QAccessible::Description), nextRole);
@@ -213,78 +214,70 @@ void TestAccessibility::followsAGame()
 void TestAccessibility::descriptionStaysWithAFailedLoad_data()
 {
     QTest::addColumn<QString>("missing");
-    QTest::addColumn<int>("role");
-    QTest::newRow("no Smert.bmp at an elimination") << QStringLiteral("Smert.bmp") << int(game::Honest);
-    QTest::newRow("no Krevel.bmp for a found krevel") << QStringLiteral("Krevel.bmp") << int(game::Commissar);
+    QTest::addColumn<game::Role>("playerRole");
+    QTest::newRow("no Smert.bmp at an elimination") << QStringLiteral("Smert.bmp") << game::Honest;
+    QTest::newRow("no Krevel.bmp for a found krevel") << QStringLiteral("Krevel.bmp") << game::Commissar;
 }
 
 // A picture that fails to load leaves the button as it was; the description must not run ahead of it.
 void TestAccessibility::descriptionStaysWithAFailedLoad()
 {
     QFETCH(QString, missing);
-    QFETCH(int, role);
-    const auto playerRole = static_cast<std::uint8_t>(role);
+    QFETCH(game::Role, playerRole);
     const std::uint64_t seed = seedWithDeaths(playerRole);
     QVERIFY2(seed != 0, "no seed gives the wanted game");
-    desktop::ReplayNote note{QStringLiteral("seed %1").arg(seed)};
+    testsupport::ReplayNote note{QStringLiteral("seed %1").arg(seed)};
 
-    QTemporaryDir dir;
-    QVERIFY(dir.isValid());
-    const QDir pictures(QStringLiteral(KREVEL_PICTURES_DIR));
-    for (const QString &name : pictures_->names()) {
-        if (name != missing)
-            QVERIFY(QFile::copy(pictures.filePath(name), QDir(dir.path()).filePath(name)));
-    }
-    QVERIFY(QDir::setCurrent(dir.path()));
-    struct Back {
-        ~Back() { QDir::setCurrent(QStringLiteral(KREVEL_PICTURES_DIR)); }
-    } back;
+    testsupport::PictureFolder folder;
+    QVERIFY(folder.isValid());
+    folder.spoil(missing, testsupport::Fault::Missing);
 
-    TFormGame form(std::make_unique<game::SeededRandom>(seed));
-    QStringList errors;
-    form.setErrorBox([&errors](QWidget *, const QString &, const QString &message) { errors << message; });
-    form.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    testsupport::ShownWindow window(seed);
+    TFormGame &form = window.form;
+    const testsupport::ErrorBoxes &errors = window.errors;
+    window.errors.expect(true);
+    QVERIFY(window.show());
     const game::Table &table = form.table();
 
-    game::SeededRandom choose(desktop::chooserSeed(seed));
+    game::SeededRandom choose(testsupport::chooserSeed(seed));
     int moves = 0;
     bool restored = false;
     while (table.Phase != game::PhaseOver) {
         QVERIFY2(moves < 500, "the game does not end");
-        const std::optional<testsupport::Move> move = testsupport::nextMove(table, choose, desktop::FindKrevel);
+        const std::optional<testsupport::Move> move
+            = testsupport::nextMove(table, choose, testsupport::Preference::FindKrevel);
         if (!move)
             QFAIL("the game waits for nothing the player can do");
         note.what = QStringLiteral("seed %1, move %2").arg(seed).arg(++moves);
         QVERIFY(testsupport::perform(form, *move, How::Mouse));
-        checkControls(form, restored && errors.isEmpty());
+        checkControls(form, restored && errors.count() == 0);
         if (QTest::currentTestFailed())
             return;
-        if (!errors.isEmpty() && !restored) {
-            QVERIFY2(errors.first().contains(missing), qPrintable(errors.first()));
+        if (errors.count() > 0 && !restored) {
+            QVERIFY2(errors.at(0).message.contains(missing), qPrintable(errors.at(0).message));
             // Some seat is now out or found without its picture, and says no more than it shows.
             bool behind = false;
             for (std::int32_t i = 0; i < 9; ++i)
                 behind = behind
                     || pictures_->shownBy(form.SeatButtons[static_cast<std::size_t>(i)])
-                        != desktop::expectedPicture(table, i);
+                        != testsupport::expectedPicture(table, i);
             QVERIFY(behind);
-            QVERIFY(QFile::copy(pictures.filePath(missing), QDir(dir.path()).filePath(missing)));
+            folder.mend(missing);
+            QVERIFY(QFileInfo(folder.filePath(missing)).isFile());
             restored = true;
         }
     }
     QVERIFY(restored);
-    QCOMPARE(errors.size(), 1);
+    QCOMPARE(errors.count(), std::size_t{1});
 }
 
 // A screen reader walks back through the log as the list's items, newest first; an item keeps
 // reading its own line while newer lines arrive above it.
 void TestAccessibility::logLinesAreItems()
 {
-    TFormGame form(std::make_unique<game::SeededRandom>(7));
-    form.setErrorBox([](QWidget *, const QString &, const QString &message) { QFAIL(qPrintable(message)); });
-    form.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    testsupport::ShownWindow window(7);
+    TFormGame &form = window.form;
+    QVERIFY(window.show());
     QAccessibleInterface *log = reader(form.ListGame);
     QVERIFY(log != nullptr);
     QCOMPARE(log->childCount(), 4);

@@ -1,12 +1,12 @@
 // The player's seat clicks: day votes, night picks and checks, valid, invalid and out of turn.
 #include "moves.h"
-#include "phases_script.h"
+#include "scripted_game.h"
 
 #include <QTest>
 
 #include <cstdint>
 
-using phases::ScriptedGame;
+using testsupport::ScriptedGame;
 
 namespace {
 
@@ -82,18 +82,49 @@ void reach(ScriptedGame &g, Choice choice, game::Role player)
 QString state(const ScriptedGame &g)
 {
     QStringList parts;
-    parts << QString::number(g.view.log.size()) << phases::qs(g.view.prompt) << phases::qs(g.view.caption)
+    parts << QString::number(g.view.log.size()) << testsupport::qs(g.view.prompt) << testsupport::qs(g.view.caption)
           << QString::number(g.view.enabled) << QString::number(g.table.mainEnabled()) << QString::number(g.table.Phase)
           << QString::number(g.table.CheckPending);
     for (const auto vote : g.table.Votes)
         parts << QString::number(vote);
     for (const auto known : g.table.KnownKrevel)
         parts << QString::number(known);
-    parts << phases::voteBoxes(g.view) << phases::pictures(g.view);
+    parts << testsupport::voteBoxes(g.view) << testsupport::pictures(g.view);
     return parts.join(QLatin1Char('|'));
 }
 
+// Clicks on every seat, one by one: none of them may change anything.
+void clicksChangeNothing(ScriptedGame &g)
+{
+    const QString before = state(g);
+    for (std::int32_t seat = 0; seat < 9; ++seat) {
+        g.click(seat);
+        QCOMPARE(state(g), before);
+    }
+}
+
+// One seat click and what it leaves: the new log lines, the prompt, the main button, the player's
+// vote and vote box, the check and the krevel found, the clicked seat's picture.
+struct Click {
+    const char *name = "";
+    Choice choice = DayVote;
+    game::Role player = game::Honest;
+    bool outside = false; // the click comes when the phase no longer waits for a choice
+    std::int32_t seat = 0;
+    QStringList lines = {};
+    QString prompt = {};
+    bool enabled = false;
+    std::int32_t vote = -1;
+    QString voteBox = {};
+    bool pending = false;
+    QList<int> known = {};
+    QString picture = {};
+};
+
 } // namespace
+
+Q_DECLARE_METATYPE(Choice)
+Q_DECLARE_METATYPE(Click)
 
 class TestChoices : public QObject {
     Q_OBJECT
@@ -107,92 +138,156 @@ private slots:
     void invalidAfterValidKeepsTheVote();
     void validCheckAfterInvalidOne();
     void clicksAfterTheCheckDoNothing();
-    void clicksWhileWaitingForAPressDoNothing_data();
-    void clicksWhileWaitingForAPressDoNothing();
+    void clicksAtStartDoNothing();
+    void clicksAfterTheIntroductionDoNothing();
+    void clicksAtNewGameDoNothing();
     void failedKrevelPictureInTheCheck();
 };
 
 void TestChoices::click_data()
 {
-    QTest::addColumn<int>("choice");
-    QTest::addColumn<int>("player");
-    QTest::addColumn<bool>("outside"); // the click comes when the phase no longer waits for a choice
-    QTest::addColumn<int>("seat");
-    QTest::addColumn<QStringList>("lines");
-    QTest::addColumn<QString>("prompt");
-    QTest::addColumn<bool>("enabled");
-    QTest::addColumn<int>("vote");
-    QTest::addColumn<QString>("voteBox");
-    QTest::addColumn<bool>("pending");
-    QTest::addColumn<QList<int>>("known");
-    QTest::addColumn<QString>("picture"); // of the clicked seat, afterwards
+    QTest::addColumn<Click>("click");
 
-    const QStringList none;
     const QString incorrect = QStringLiteral("Incorrect choice");
     const QString pressOk = QStringLiteral("Press ok");
-    // Day vote, the player a krevel unless said otherwise.
-    QTest::newRow("day vote: own seat") << int(DayVote) << int(game::Krevel) << false << 0 << none << incorrect << false
-                                        << -1 << "" << false << QList<int>{} << "Krevel.bmp";
-    QTest::newRow("day vote: dead seat") << int(DayVote) << int(game::Krevel) << false << 6 << none << incorrect
-                                         << false << -1 << "" << false << QList<int>{} << "Smert.bmp";
-    QTest::newRow("day vote: the other krevel") << int(DayVote) << int(game::Krevel) << false << 4 << none << incorrect
-                                                << false << -1 << "" << false << QList<int>{} << "";
-    QTest::newRow("day vote: a valid seat")
-        << int(DayVote) << int(game::Krevel) << false << 5 << QStringList{"you votes for 5 comp"} << pressOk << true
-        << 5 << "5 comp" << false << QList<int>{} << "";
-    QTest::newRow("day vote: a krevel, by an honest player")
-        << int(DayVote) << int(game::Honest) << false << 4 << QStringList{"you votes for 4 comp"} << pressOk << true
-        << 4 << "4 comp" << false << QList<int>{} << "";
-    QTest::newRow("day vote: after the press failed")
-        << int(DayVote) << int(game::Krevel) << true << 1 << none << pressOk << true << 5 << "5 comp" << false
-        << QList<int>{} << "";
-    // Night pick, the player a krevel; 3 comp was executed that day.
-    QTest::newRow("night pick: own seat") << int(NightPick) << int(game::Krevel) << false << 0 << none << incorrect
-                                          << false << -1 << "" << false << QList<int>{} << "Krevel.bmp";
-    QTest::newRow("night pick: dead seat") << int(NightPick) << int(game::Krevel) << false << 3 << none << incorrect
-                                           << false << -1 << "" << false << QList<int>{} << "Smert.bmp";
-    QTest::newRow("night pick: the other krevel") << int(NightPick) << int(game::Krevel) << false << 4 << none
-                                                  << incorrect << false << -1 << "" << false << QList<int>{} << "";
-    QTest::newRow("night pick: a valid seat") << int(NightPick) << int(game::Krevel) << false << 5 << none << pressOk
-                                              << true << 5 << "5 comp" << false << QList<int>{} << "";
-    QTest::newRow("night pick: after the press failed")
-        << int(NightPick) << int(game::Krevel) << true << 1 << none << pressOk << true << 5 << "5 comp" << false
-        << QList<int>{} << "";
-    // The check, the player the commissar; the day's vote for 5 comp stays in Votes[0].
-    QTest::newRow("check: own seat") << int(Check) << int(game::Commissar) << false << 0 << none << incorrect << false
-                                     << 5 << "" << true << QList<int>{} << "Sherif.bmp";
-    QTest::newRow("check: dead seat") << int(Check) << int(game::Commissar) << false << 3 << none << incorrect << false
-                                      << 5 << "" << true << QList<int>{} << "Smert.bmp";
-    QTest::newRow("check: a krevel") << int(Check) << int(game::Commissar) << false << 4
-                                     << QStringList{"4 comp is krevel"} << pressOk << true << 5 << "" << false
-                                     << QList<int>{4} << "Krevel.bmp";
-    QTest::newRow("check: an honest seat")
-        << int(Check) << int(game::Commissar) << false << 1 << QStringList{"1 comp is honest"} << pressOk << true << 5
-        << "" << false << QList<int>{} << "";
-    QTest::newRow("check: after the check") << int(Check) << int(game::Commissar) << true << 4 << none << pressOk
-                                            << true << 5 << "" << false << QList<int>{} << "";
+    const std::vector<Click> clicks{
+        // Day vote, the player a krevel unless said otherwise.
+        {.name = "day vote: own seat",
+         .choice = DayVote,
+         .player = game::Krevel,
+         .seat = 0,
+         .prompt = incorrect,
+         .picture = "Krevel.bmp"},
+        {.name = "day vote: dead seat",
+         .choice = DayVote,
+         .player = game::Krevel,
+         .seat = 6,
+         .prompt = incorrect,
+         .picture = "Smert.bmp"},
+        {.name = "day vote: the other krevel",
+         .choice = DayVote,
+         .player = game::Krevel,
+         .seat = 4,
+         .prompt = incorrect},
+        {.name = "day vote: a valid seat",
+         .choice = DayVote,
+         .player = game::Krevel,
+         .seat = 5,
+         .lines = {"you votes for 5 comp"},
+         .prompt = pressOk,
+         .enabled = true,
+         .vote = 5,
+         .voteBox = "5 comp"},
+        {.name = "day vote: a krevel, by an honest player",
+         .choice = DayVote,
+         .player = game::Honest,
+         .seat = 4,
+         .lines = {"you votes for 4 comp"},
+         .prompt = pressOk,
+         .enabled = true,
+         .vote = 4,
+         .voteBox = "4 comp"},
+        {.name = "day vote: after the press failed",
+         .choice = DayVote,
+         .player = game::Krevel,
+         .outside = true,
+         .seat = 1,
+         .prompt = pressOk,
+         .enabled = true,
+         .vote = 5,
+         .voteBox = "5 comp"},
+        // Night pick, the player a krevel; 3 comp was executed that day.
+        {.name = "night pick: own seat",
+         .choice = NightPick,
+         .player = game::Krevel,
+         .seat = 0,
+         .prompt = incorrect,
+         .picture = "Krevel.bmp"},
+        {.name = "night pick: dead seat",
+         .choice = NightPick,
+         .player = game::Krevel,
+         .seat = 3,
+         .prompt = incorrect,
+         .picture = "Smert.bmp"},
+        {.name = "night pick: the other krevel",
+         .choice = NightPick,
+         .player = game::Krevel,
+         .seat = 4,
+         .prompt = incorrect},
+        {.name = "night pick: a valid seat",
+         .choice = NightPick,
+         .player = game::Krevel,
+         .seat = 5,
+         .prompt = pressOk,
+         .enabled = true,
+         .vote = 5,
+         .voteBox = "5 comp"},
+        {.name = "night pick: after the press failed",
+         .choice = NightPick,
+         .player = game::Krevel,
+         .outside = true,
+         .seat = 1,
+         .prompt = pressOk,
+         .enabled = true,
+         .vote = 5,
+         .voteBox = "5 comp"},
+        // The check, the player the commissar; the day's vote for 5 comp stays in Votes[0].
+        {.name = "check: own seat",
+         .choice = Check,
+         .player = game::Commissar,
+         .seat = 0,
+         .prompt = incorrect,
+         .vote = 5,
+         .pending = true,
+         .picture = "Sherif.bmp"},
+        {.name = "check: dead seat",
+         .choice = Check,
+         .player = game::Commissar,
+         .seat = 3,
+         .prompt = incorrect,
+         .vote = 5,
+         .pending = true,
+         .picture = "Smert.bmp"},
+        {.name = "check: a krevel",
+         .choice = Check,
+         .player = game::Commissar,
+         .seat = 4,
+         .lines = {"4 comp is krevel"},
+         .prompt = pressOk,
+         .enabled = true,
+         .vote = 5,
+         .known = {4},
+         .picture = "Krevel.bmp"},
+        {.name = "check: an honest seat",
+         .choice = Check,
+         .player = game::Commissar,
+         .seat = 1,
+         .lines = {"1 comp is honest"},
+         .prompt = pressOk,
+         .enabled = true,
+         .vote = 5},
+        {.name = "check: after the check",
+         .choice = Check,
+         .player = game::Commissar,
+         .outside = true,
+         .seat = 4,
+         .prompt = pressOk,
+         .enabled = true,
+         .vote = 5},
+    };
+    for (const Click &click : clicks)
+        QTest::newRow(click.name) << click;
 }
 
 void TestChoices::click()
 {
-    QFETCH(int, choice);
-    QFETCH(int, player);
-    QFETCH(bool, outside);
-    QFETCH(int, seat);
-    QFETCH(QStringList, lines);
-    QFETCH(QString, prompt);
-    QFETCH(bool, enabled);
-    QFETCH(int, vote);
-    QFETCH(QString, voteBox);
-    QFETCH(bool, pending);
-    QFETCH(QList<int>, known);
-    QFETCH(QString, picture);
+    QFETCH(Click, click);
 
     ScriptedGame g;
-    CHECKED(reach(g, Choice(choice), game::Role(player)));
+    CHECKED(reach(g, click.choice, click.player));
     QCOMPARE(g.random.remaining(), std::size_t{0});
-    if (outside) {
-        if (choice == Check) {
+    if (click.outside) {
+        if (click.choice == Check) {
             g.click(1);
         } else {
             // The executed seat's picture fails: the press ends there, and no choice is open any more.
@@ -205,19 +300,19 @@ void TestChoices::click()
     }
     g.fresh();
     const std::vector<std::int32_t> othersBefore(g.table.Votes.begin() + 1, g.table.Votes.end());
-    const std::uint8_t phase = g.table.Phase;
+    const game::Phase phase = g.table.Phase;
 
-    g.click(seat);
-    QCOMPARE(g.fresh(), lines);
-    QCOMPARE(phases::qs(g.view.prompt), prompt);
-    QCOMPARE(phases::qs(g.view.caption), QStringLiteral("OK"));
-    QCOMPARE(g.view.enabled, enabled);
-    QCOMPARE(g.table.mainEnabled(), enabled);
-    QCOMPARE(g.table.Votes[0], vote);
-    QCOMPARE(phases::qs(g.view.seats[0].vote), voteBox);
-    QCOMPARE(g.table.CheckPending, pending);
-    QCOMPARE(phases::toList(g.table.KnownKrevel), known);
-    QCOMPARE(phases::qs(g.view.seats[static_cast<std::size_t>(seat)].picture), picture);
+    g.click(click.seat);
+    QCOMPARE(g.fresh(), click.lines);
+    QCOMPARE(testsupport::qs(g.view.prompt), click.prompt);
+    QCOMPARE(testsupport::qs(g.view.caption), QStringLiteral("OK"));
+    QCOMPARE(g.view.enabled, click.enabled);
+    QCOMPARE(g.table.mainEnabled(), click.enabled);
+    QCOMPARE(g.table.Votes[0], click.vote);
+    QCOMPARE(testsupport::qs(g.view.seats[0].vote), click.voteBox);
+    QCOMPARE(g.table.CheckPending, click.pending);
+    QCOMPARE(testsupport::toList(g.table.KnownKrevel), click.known);
+    QCOMPARE(testsupport::qs(g.view.seats[static_cast<std::size_t>(click.seat)].picture), click.picture);
     QCOMPARE(g.table.Phase, phase);
     QCOMPARE(std::vector<std::int32_t>(g.table.Votes.begin() + 1, g.table.Votes.end()), othersBefore);
 }
@@ -231,8 +326,8 @@ void TestChoices::severalValidClicksEachReplaceTheVote()
         g.click(seat);
     QCOMPARE(g.fresh(), (QStringList{"you votes for 2 comp", "you votes for 1 comp", "you votes for 5 comp"}));
     QCOMPARE(g.table.Votes[0], 2);
-    QCOMPARE(phases::qs(g.view.seats[0].vote), QStringLiteral("2 comp"));
-    QCOMPARE(phases::qs(g.view.prompt), QStringLiteral("Press ok"));
+    QCOMPARE(testsupport::qs(g.view.seats[0].vote), QStringLiteral("2 comp"));
+    QCOMPARE(testsupport::qs(g.view.prompt), QStringLiteral("Press ok"));
     QVERIFY(g.view.enabled);
 }
 
@@ -245,7 +340,7 @@ void TestChoices::severalPicksTheLastCounts()
         g.click(seat);
     QCOMPARE(g.fresh(), QStringList());
     QCOMPARE(g.table.Votes[0], 5);
-    QCOMPARE(phases::qs(g.view.seats[0].vote), QStringLiteral("5 comp"));
+    QCOMPARE(testsupport::qs(g.view.seats[0].vote), QStringLiteral("5 comp"));
     g.draws({7,   // the player's place: s = 8
              1}); // 8 comp: 1
     g.press();
@@ -257,36 +352,35 @@ void TestChoices::severalPicksTheLastCounts()
 
 void TestChoices::invalidAfterValidKeepsTheVote_data()
 {
-    QTest::addColumn<int>("choice");
+    QTest::addColumn<Choice>("choice");
     QTest::addColumn<QStringList>("firstLines");  // after the valid click
     QTest::addColumn<QStringList>("secondLines"); // after the valid click that follows the invalid ones
-    QTest::newRow("day vote") << int(DayVote) << QStringList{"you votes for 5 comp"}
-                              << QStringList{"you votes for 1 comp"};
-    QTest::newRow("night pick") << int(NightPick) << QStringList() << QStringList();
+    QTest::newRow("day vote") << DayVote << QStringList{"you votes for 5 comp"} << QStringList{"you votes for 1 comp"};
+    QTest::newRow("night pick") << NightPick << QStringList() << QStringList();
 }
 
 void TestChoices::invalidAfterValidKeepsTheVote()
 {
-    QFETCH(int, choice);
+    QFETCH(Choice, choice);
     QFETCH(QStringList, firstLines);
     QFETCH(QStringList, secondLines);
     ScriptedGame g;
-    CHECKED(reach(g, Choice(choice), game::Krevel));
+    CHECKED(reach(g, choice, game::Krevel));
     g.fresh();
     g.click(5);
     QCOMPARE(g.fresh(), firstLines);
     for (const int seat : {0, 4, 6}) {
         g.click(seat);
         QCOMPARE(g.fresh(), QStringList());
-        QCOMPARE(phases::qs(g.view.prompt), QStringLiteral("Incorrect choice"));
+        QCOMPARE(testsupport::qs(g.view.prompt), QStringLiteral("Incorrect choice"));
         QVERIFY(!g.view.enabled);
         QVERIFY(!g.table.mainEnabled());
         QCOMPARE(g.table.Votes[0], 5);
-        QCOMPARE(phases::qs(g.view.seats[0].vote), QStringLiteral("5 comp"));
+        QCOMPARE(testsupport::qs(g.view.seats[0].vote), QStringLiteral("5 comp"));
     }
     g.click(1);
     QCOMPARE(g.fresh(), secondLines);
-    QCOMPARE(phases::qs(g.view.prompt), QStringLiteral("Press ok"));
+    QCOMPARE(testsupport::qs(g.view.prompt), QStringLiteral("Press ok"));
     QVERIFY(g.view.enabled);
     QCOMPARE(g.table.Votes[0], 1);
 }
@@ -317,7 +411,7 @@ void TestChoices::clicksAfterTheCheckDoNothing()
     ScriptedGame g;
     CHECKED(reach(g, Check, game::Commissar));
     g.click(4);
-    QCOMPARE(phases::toList(g.table.KnownKrevel), QList<int>{4});
+    QCOMPARE(testsupport::toList(g.table.KnownKrevel), QList<int>{4});
     const QString after = state(g);
     for (const int seat : {7, 4, 0, 3, 6, 1, 2, 5, 8}) {
         g.click(seat);
@@ -325,54 +419,42 @@ void TestChoices::clicksAfterTheCheckDoNothing()
     }
 }
 
-void TestChoices::clicksWhileWaitingForAPressDoNothing_data()
+void TestChoices::clicksAtStartDoNothing()
 {
-    QTest::addColumn<int>("wait");
-    QTest::newRow("Start") << 0;
-    QTest::newRow("OK after the introduction") << 1;
-    QTest::newRow("New Game") << 2;
+    ScriptedGame g;
+    CHECKED(deal(g, game::Krevel));
+    clicksChangeNothing(g);
 }
 
-void TestChoices::clicksWhileWaitingForAPressDoNothing()
+void TestChoices::clicksAfterTheIntroductionDoNothing()
 {
-    QFETCH(int, wait);
     ScriptedGame g;
-    switch (wait) {
-    case 0:
-        deal(g, game::Krevel);
-        break;
-    case 1:
-        deal(g, game::Krevel);
-        g.press();
-        QCOMPARE(phases::qs(g.view.prompt), QStringLiteral("It is 1st night, krevel introduce"));
-        break;
-    default: {
-        // Any finished game will do; this one is played out by a seeded player.
-        game::SeededRandom random(2024);
-        game::SeededRandom player(4202);
-        testsupport::RecordingView view;
-        game::Table table(view, random);
-        table.init(9);
-        QVERIFY(testsupport::playToEnd(table, player) >= 0);
-        QCOMPARE(view.caption, std::string("New Game"));
-        const auto before = view.log.size();
-        const auto votes = table.Votes;
-        for (std::int32_t seat = 0; seat < 9; ++seat)
-            table.buttononclick(seat);
-        QCOMPARE(view.log.size(), before);
-        QCOMPARE(view.caption, std::string("New Game"));
-        QCOMPARE(view.prompt, std::string("Game over"));
-        QVERIFY(view.enabled);
-        QCOMPARE(table.Votes, votes);
-        QCOMPARE(table.Phase, std::uint8_t(game::PhaseOver));
-        return;
-    }
-    }
-    const QString before = state(g);
-    for (std::int32_t seat = 0; seat < 9; ++seat) {
-        g.click(seat);
-        QCOMPARE(state(g), before);
-    }
+    CHECKED(deal(g, game::Krevel));
+    g.press();
+    QCOMPARE(testsupport::qs(g.view.prompt), QStringLiteral("It is 1st night, krevel introduce"));
+    clicksChangeNothing(g);
+}
+
+void TestChoices::clicksAtNewGameDoNothing()
+{
+    // Any finished game will do; this one is played out by a seeded player.
+    game::SeededRandom random(2024);
+    game::SeededRandom player(4202);
+    testsupport::RecordingView view;
+    game::Table table(view, random);
+    table.init(9);
+    QVERIFY(testsupport::playToEnd(table, player) >= 0);
+    QCOMPARE(view.caption, std::string("New Game"));
+    const auto before = view.log.size();
+    const auto votes = table.Votes;
+    for (std::int32_t seat = 0; seat < 9; ++seat)
+        table.buttononclick(seat);
+    QCOMPARE(view.log.size(), before);
+    QCOMPARE(view.caption, std::string("New Game"));
+    QCOMPARE(view.prompt, std::string("Game over"));
+    QVERIFY(view.enabled);
+    QCOMPARE(table.Votes, votes);
+    QCOMPARE(table.Phase, game::PhaseOver);
 }
 
 // The krevel picture fails in the player's check: the check stands, and the night can go on.
@@ -384,15 +466,15 @@ void TestChoices::failedKrevelPictureInTheCheck()
     g.view.failing = {"krevel.bmp"};
     QVERIFY_THROWS_EXCEPTION(testsupport::FailedLoad, g.table.buttononclick(4));
     QCOMPARE(g.fresh(), QStringList{"4 comp is krevel"});
-    QCOMPARE(phases::toList(g.table.KnownKrevel), QList<int>{4});
+    QCOMPARE(testsupport::toList(g.table.KnownKrevel), QList<int>{4});
     QVERIFY(!g.table.CheckPending);
     QVERIFY(g.view.enabled);
     QVERIFY(g.table.mainEnabled());
-    QCOMPARE(phases::qs(g.view.seats[4].picture), QString());
+    QCOMPARE(testsupport::qs(g.view.seats[4].picture), QString());
 
     g.click(1); // the night's check is spent
     EXPECT_SHOWN(g, {}, "Press ok", "OK", true);
-    QCOMPARE(phases::toList(g.table.KnownKrevel), QList<int>{4});
+    QCOMPARE(testsupport::toList(g.table.KnownKrevel), QList<int>{4});
 
     g.draws({5,   // 4 comp picks 5
              5,   // 7 comp picks 5

@@ -1,14 +1,14 @@
-// The computer seats' day votes, night picks and checks, and the fairness of the draws behind them.
-#include "rules_fixture.h"
+// The computer seats' day votes, night picks and checks, and how evenly they spread their choices.
+#include "five_sigma.h"
+#include "position.h"
 
 #include <QTest>
 
 #include <algorithm>
 #include <array>
-#include <cmath>
 #include <stdexcept>
 
-using rules::Position;
+using testsupport::Position;
 
 namespace {
 
@@ -70,27 +70,18 @@ std::size_t at(std::int32_t i)
     return static_cast<std::size_t>(i);
 }
 
-std::vector<std::string> voteBoxes(const testsupport::RecordingView &view)
-{
-    std::vector<std::string> boxes;
-    boxes.reserve(9);
-    for (std::size_t i = 0; i < 9; ++i)
-        boxes.push_back(view.seats[i].vote);
-    return boxes;
-}
-
 // What a call may not touch: every seat's state but seat i's vote, and everything shown.
 struct Snapshot {
-    std::vector<std::uint8_t> roles;
+    std::vector<game::Role> roles;
     std::vector<std::uint8_t> alive;
     std::vector<std::int32_t> votes;
     std::vector<std::int32_t> known;
-    std::vector<std::string> boxes;
+    QStringList boxes;
     std::size_t logSize;
 
     explicit Snapshot(const Position &p)
         : roles(p.table.Roles), alive(p.table.Alive), votes(p.table.Votes), known(p.table.KnownKrevel),
-          boxes(voteBoxes(p.view)), logSize(p.view.log.size())
+          boxes(testsupport::voteBoxes(p.view)), logSize(p.view.log.size())
     {}
 
     // Empty when nothing but seat i's vote and vote box changed.
@@ -98,11 +89,11 @@ struct Snapshot {
     {
         if (p.table.Roles != roles || p.table.Alive != alive)
             return QStringLiteral("roles or alive flags changed");
-        const auto nowBoxes = voteBoxes(p.view);
+        const QStringList nowBoxes = testsupport::voteBoxes(p.view);
         for (std::int32_t s = 0; s < 9; ++s) {
             if (s != i && p.table.Votes[at(s)] != votes[at(s)])
                 return QStringLiteral("the vote of seat %1 changed").arg(s);
-            if (s != i && nowBoxes[at(s)] != boxes[at(s)])
+            if (s != i && nowBoxes[s] != boxes[s])
                 return QStringLiteral("the vote box of seat %1 changed").arg(s);
         }
         return {};
@@ -185,24 +176,41 @@ QString checkCheck(Position &p, std::int32_t i)
     }
     if (p.view.log.size() != before.logSize || !p.view.events.empty())
         return QStringLiteral("a check logged or showed something");
-    if (t.Votes[at(i)] != before.votes[at(i)] || voteBoxes(p.view) != before.boxes)
+    if (t.Votes[at(i)] != before.votes[at(i)] || testsupport::voteBoxes(p.view) != before.boxes)
         return QStringLiteral("a check voted");
     QString others = before.othersUnchanged(p, i);
     p.table.KnownKrevel = before.known; // keep the position as it was dealt
     return others;
 }
 
-// A bound that a fair source misses about once in a few million runs.
-QString outsideFiveSigma(double got, double trials, double share)
-{
-    const double expected = trials * share;
-    const double sigma = std::sqrt(trials * share * (1 - share));
-    if (std::abs(got - expected) <= 5 * sigma)
-        return {};
-    return QStringLiteral("%1 times, expected %2 +- %3").arg(got).arg(expected).arg(5 * sigma);
-}
+// A position and one computer seat's call in it (op: day, night or check), with how likely each seat
+// is to be chosen (checked, for a check).
+struct Spread {
+    const char *name = "";
+    QString roles = {};
+    QString alive = {};
+    QList<int> known = {};
+    int seat = 0;
+    QString op = {};
+    QList<int> weights = {};
+};
+
+// A position in which the seat's call finds no valid target; failedElimination is a seat whose
+// Eliminate fails first, or -1.
+struct Abstention {
+    const char *name = "";
+    QString roles = {};
+    QString alive = {};
+    QList<int> known = {};
+    int failedElimination = -1;
+    int seat = 0;
+    QString op = {};
+};
 
 } // namespace
+
+Q_DECLARE_METATYPE(Spread)
+Q_DECLARE_METATYPE(Abstention)
 
 class TestComputerPlayers : public QObject {
     Q_OBJECT
@@ -211,10 +219,6 @@ private slots:
     void choicesKeepToTheRules();
     void choiceIsUniformAmongQualifyingSeats_data();
     void choiceIsUniformAmongQualifyingSeats();
-    void drawsAreUniform_data();
-    void drawsAreUniform();
-    void largeBoundHasNoModuloBias_data();
-    void largeBoundHasNoModuloBias();
     void commissarFallsBackAfterAFailedElimination();
     void seatWithNoValidTargetAbstains_data();
     void seatWithNoValidTargetAbstains();
@@ -246,7 +250,7 @@ void TestComputerPlayers::choicesKeepToTheRules()
                 if (!problem.isEmpty())
                     QFAIL(qPrintable(QStringLiteral("seed %1, %2, %3 of seat %4: %5")
                                          .arg(seed)
-                                         .arg(rules::describe(p.table), QLatin1String(what))
+                                         .arg(testsupport::describe(p.table), QLatin1String(what))
                                          .arg(i)
                                          .arg(problem)));
             }
@@ -256,61 +260,112 @@ void TestComputerPlayers::choicesKeepToTheRules()
 
 void TestComputerPlayers::choiceIsUniformAmongQualifyingSeats_data()
 {
-    QTest::addColumn<QString>("roles");
-    QTest::addColumn<QString>("alive");
-    QTest::addColumn<QList<int>>("known");
-    QTest::addColumn<int>("seat");
-    QTest::addColumn<QString>("op");         // day, night or check
-    QTest::addColumn<QList<int>>("weights"); // how likely each seat is to be chosen (checked, for a check)
+    QTest::addColumn<Spread>("spread");
 
     // Krevel at 2 and 5, the commissar at 6; seats 3 and 8 dead.
     const QString roles = QStringLiteral("hhkhhkchh");
     const QString someDead = QStringLiteral("111011110");
-    QTest::newRow("krevel's day vote: the living non-krevel others alike")
-        << roles << someDead << QList<int>{} << 2 << "day" << QList<int>{1, 1, 0, 0, 1, 0, 1, 1, 0};
-    QTest::newRow("krevel's night pick: the living non-krevel others alike")
-        << roles << someDead << QList<int>{} << 5 << "night" << QList<int>{1, 1, 0, 0, 1, 0, 1, 1, 0};
-    QTest::newRow("honest day vote: any living other, krevel and player too")
-        << roles << someDead << QList<int>{} << 4 << "day" << QList<int>{1, 1, 1, 0, 0, 1, 1, 1, 0};
-    QTest::newRow("krevel's night pick spares the player as krevel")
-        << "khhhhkchh"
-        << "111111111" << QList<int>{} << 5 << "night" << QList<int>{0, 1, 1, 1, 1, 0, 1, 1, 1};
-    QTest::newRow("commissar who found nobody votes like anyone")
-        << roles << someDead << QList<int>{} << 6 << "day" << QList<int>{1, 1, 1, 0, 1, 1, 0, 1, 0};
-    QTest::newRow("commissar by entry: {2, 2, 5} names 2 twice as often")
-        << roles << someDead << QList<int>{2, 2, 5} << 6 << "day" << QList<int>{0, 0, 2, 0, 0, 1, 0, 0, 0};
-    QTest::newRow("commissar by entry: {5, 2, 5, 5}")
-        << roles << someDead << QList<int>{5, 2, 5, 5} << 6 << "day" << QList<int>{0, 0, 1, 0, 0, 3, 0, 0, 0};
-    QTest::newRow("commissar who found the player")
-        << "khhhhkchh"
-        << "111111111" << QList<int>{0, 5, 0} << 6 << "day" << QList<int>{2, 0, 0, 0, 0, 1, 0, 0, 0};
-    // Only a failed picture load leaves a dead seat in the list.
-    QTest::newRow("commissar passes over a dead entry")
-        << roles << "110111111" << QList<int>{2, 5, 2} << 6 << "day" << QList<int>{0, 0, 0, 0, 0, 1, 0, 0, 0};
-    QTest::newRow("commissar whose found krevel died votes like anyone")
-        << roles << "110111111" << QList<int>{2, 2} << 6 << "day" << QList<int>{1, 1, 0, 1, 1, 1, 0, 1, 1};
-    QTest::newRow("commissar's check: every living other seat alike")
-        << roles << someDead << QList<int>{} << 6 << "check" << QList<int>{1, 1, 1, 0, 1, 1, 0, 1, 0};
-    QTest::newRow("commissar's check finds a found krevel again")
-        << roles << someDead << QList<int>{2, 5} << 6 << "check" << QList<int>{1, 1, 1, 0, 1, 1, 0, 1, 0};
+    const QString allAlive = QStringLiteral("111111111");
+    const std::vector<Spread> spreads{
+        {.name = "krevel's day vote: the living non-krevel others alike",
+         .roles = roles,
+         .alive = someDead,
+         .seat = 2,
+         .op = "day",
+         .weights = {1, 1, 0, 0, 1, 0, 1, 1, 0}},
+        {.name = "krevel's night pick: the living non-krevel others alike",
+         .roles = roles,
+         .alive = someDead,
+         .seat = 5,
+         .op = "night",
+         .weights = {1, 1, 0, 0, 1, 0, 1, 1, 0}},
+        {.name = "honest day vote: any living other, krevel and player too",
+         .roles = roles,
+         .alive = someDead,
+         .seat = 4,
+         .op = "day",
+         .weights = {1, 1, 1, 0, 0, 1, 1, 1, 0}},
+        {.name = "krevel's night pick spares the player as krevel",
+         .roles = "khhhhkchh",
+         .alive = allAlive,
+         .seat = 5,
+         .op = "night",
+         .weights = {0, 1, 1, 1, 1, 0, 1, 1, 1}},
+        {.name = "commissar who found nobody votes like anyone",
+         .roles = roles,
+         .alive = someDead,
+         .seat = 6,
+         .op = "day",
+         .weights = {1, 1, 1, 0, 1, 1, 0, 1, 0}},
+        {.name = "commissar by entry: {2, 2, 5} names 2 twice as often",
+         .roles = roles,
+         .alive = someDead,
+         .known = {2, 2, 5},
+         .seat = 6,
+         .op = "day",
+         .weights = {0, 0, 2, 0, 0, 1, 0, 0, 0}},
+        {.name = "commissar by entry: {5, 2, 5, 5}",
+         .roles = roles,
+         .alive = someDead,
+         .known = {5, 2, 5, 5},
+         .seat = 6,
+         .op = "day",
+         .weights = {0, 0, 1, 0, 0, 3, 0, 0, 0}},
+        {.name = "commissar who found the player",
+         .roles = "khhhhkchh",
+         .alive = allAlive,
+         .known = {0, 5, 0},
+         .seat = 6,
+         .op = "day",
+         .weights = {2, 0, 0, 0, 0, 1, 0, 0, 0}},
+        // Only a failed picture load leaves a dead seat in the list.
+        {.name = "commissar passes over a dead entry",
+         .roles = roles,
+         .alive = "110111111",
+         .known = {2, 5, 2},
+         .seat = 6,
+         .op = "day",
+         .weights = {0, 0, 0, 0, 0, 1, 0, 0, 0}},
+        {.name = "commissar whose found krevel died votes like anyone",
+         .roles = roles,
+         .alive = "110111111",
+         .known = {2, 2},
+         .seat = 6,
+         .op = "day",
+         .weights = {1, 1, 0, 1, 1, 1, 0, 1, 1}},
+        {.name = "commissar's check: every living other seat alike",
+         .roles = roles,
+         .alive = someDead,
+         .seat = 6,
+         .op = "check",
+         .weights = {1, 1, 1, 0, 1, 1, 0, 1, 0}},
+        {.name = "commissar's check finds a found krevel again",
+         .roles = roles,
+         .alive = someDead,
+         .known = {2, 5},
+         .seat = 6,
+         .op = "check",
+         .weights = {1, 1, 1, 0, 1, 1, 0, 1, 0}},
+    };
+    for (const Spread &spread : spreads)
+        QTest::newRow(spread.name) << spread;
 }
 
-// The outcome of each call, counted over many: the seat voted for, or for a check the seat appended
-// to the found krevel (the last slot counts checks that found an honest seat).
 void TestComputerPlayers::choiceIsUniformAmongQualifyingSeats()
 {
-    QFETCH(QString, roles);
-    QFETCH(QString, alive);
-    QFETCH(QList<int>, known);
-    QFETCH(int, seat);
-    QFETCH(QString, op);
-    QFETCH(QList<int>, weights);
+    QFETCH(Spread, spread);
+    const QString &roles = spread.roles;
+    const QString &alive = spread.alive;
+    const QList<int> &known = spread.known;
+    const int seat = spread.seat;
+    const QString &op = spread.op;
+    const QList<int> &weights = spread.weights;
 
     constexpr int Trials = 27000;
     constexpr std::uint64_t Seed = 4711;
     Position p(Seed);
     p.set(roles.toStdString(), alive.toStdString());
-    const auto list = rules::toVector(known);
+    const auto list = testsupport::toVector(known);
 
     std::array<double, 10> expected{};
     double total = 0;
@@ -347,104 +402,8 @@ void TestComputerPlayers::choiceIsUniformAmongQualifyingSeats()
                      qPrintable(QStringLiteral("seed %1: %2 chosen %3 times").arg(Seed).arg(slot).arg(counts[s])));
             continue;
         }
-        const QString problem = outsideFiveSigma(counts[s], Trials, expected[s]);
+        const QString problem = testsupport::outsideFiveSigma(counts[s], Trials, expected[s]);
         QVERIFY2(problem.isEmpty(), qPrintable(QStringLiteral("seed %1: %2 %3").arg(Seed).arg(slot, problem)));
-    }
-}
-
-void TestComputerPlayers::drawsAreUniform_data()
-{
-    QTest::addColumn<int>("n");
-    QTest::addColumn<int>("reseedEvery"); // 0: never
-
-    QTest::newRow("n = 1") << 1 << 0;
-    QTest::newRow("n = 3") << 3 << 0;
-    QTest::newRow("n = 8") << 8 << 0;
-    QTest::newRow("n = 9") << 9 << 0;
-    // The table reseeds at every step, so the first draws after a reseed matter most.
-    QTest::newRow("n = 9, reseeded before every draw") << 9 << 1;
-    QTest::newRow("n = 8, reseeded every third draw") << 8 << 3;
-    QTest::newRow("n = 3, reseeded before every draw") << 3 << 1;
-}
-
-// Each value of [0, n) as often as the others, from the table's source and from the generator itself.
-void TestComputerPlayers::drawsAreUniform()
-{
-    QFETCH(int, n);
-    QFETCH(int, reseedEvery);
-
-    constexpr int Draws = 90000;
-    constexpr std::uint64_t Seed = 20240611;
-    game::SeededRandom random(Seed);
-    game::SplitMix generator(Seed);
-    std::vector<double> fromRandom(static_cast<std::size_t>(n));
-    std::vector<double> fromGenerator(static_cast<std::size_t>(n));
-    for (int k = 0; k < Draws; ++k) {
-        if (reseedEvery > 0 && k % reseedEvery == 0)
-            random.reseed();
-        const std::int32_t a = random.draw(n);
-        const std::int32_t b = generator.below(n);
-        QVERIFY2(
-            a >= 0 && a < n && b >= 0 && b < n,
-            qPrintable(
-                QStringLiteral("seed %1, draw %2: %3 and %4 outside [0, %5)").arg(Seed).arg(k).arg(a).arg(b).arg(n)));
-        ++fromRandom[at(a)];
-        ++fromGenerator[at(b)];
-    }
-    if (n == 1)
-        return;
-    for (std::int32_t v = 0; v < n; ++v) {
-        for (const auto *counts : {&fromRandom, &fromGenerator}) {
-            const QString problem = outsideFiveSigma((*counts)[at(v)], Draws, 1.0 / n);
-            QVERIFY2(problem.isEmpty(),
-                     qPrintable(QStringLiteral("seed %1, %2, value %3: %4")
-                                    .arg(Seed)
-                                    .arg(counts == &fromRandom ? "SeededRandom" : "SplitMix")
-                                    .arg(v)
-                                    .arg(problem)));
-        }
-    }
-}
-
-void TestComputerPlayers::largeBoundHasNoModuloBias_data()
-{
-    QTest::addColumn<int>("n");
-    // 2^32 mod n is large for these, so a plain modulo favours the low values and a multiply without
-    // rejection favours some residues; 2^31 - 1 is the largest bound a draw takes.
-    QTest::newRow("3 * 2^29") << (3 << 29);
-    QTest::newRow("5 * 2^28") << (5 << 28);
-    QTest::newRow("2^31 - 1") << 2147483647;
-}
-
-void TestComputerPlayers::largeBoundHasNoModuloBias()
-{
-    QFETCH(int, n);
-
-    constexpr int Draws = 300000;
-    constexpr std::uint64_t Seed = 99;
-    game::SeededRandom random(Seed);
-    std::array<double, 8> eighths{};
-    std::array<double, 3> residues{};
-    const std::int32_t halfway = n / 2;
-    double lowHalf = 0;
-    for (int k = 0; k < Draws; ++k) {
-        const std::int32_t v = random.draw(n);
-        QVERIFY2(v >= 0 && v < n, qPrintable(QStringLiteral("seed %1, draw %2: %3").arg(Seed).arg(k).arg(v)));
-        lowHalf += v < halfway;
-        ++eighths[at(static_cast<std::int32_t>(static_cast<std::int64_t>(v) * 8 / n))];
-        ++residues[at(v % 3)];
-    }
-    const double half = static_cast<double>(halfway) / n;
-    QString problem = outsideFiveSigma(lowHalf, Draws, half);
-    QVERIFY2(problem.isEmpty(), qPrintable(QStringLiteral("seed %1, the low half: %2").arg(Seed).arg(problem)));
-    for (std::size_t e = 0; e < 8; ++e) {
-        problem = outsideFiveSigma(eighths[e], Draws, 1.0 / 8);
-        QVERIFY2(problem.isEmpty(), qPrintable(QStringLiteral("seed %1, eighth %2: %3").arg(Seed).arg(e).arg(problem)));
-    }
-    for (std::size_t r = 0; r < 3; ++r) {
-        problem = outsideFiveSigma(residues[r], Draws, 1.0 / 3);
-        QVERIFY2(problem.isEmpty(),
-                 qPrintable(QStringLiteral("seed %1, residue %2 mod 3: %3").arg(Seed).arg(r).arg(problem)));
     }
 }
 
@@ -457,7 +416,7 @@ void TestComputerPlayers::commissarFallsBackAfterAFailedElimination()
     p.table.KnownKrevel = {5};
     p.view.failing = {"smert.bmp"};
     QVERIFY_THROWS_EXCEPTION(testsupport::FailedLoad, p.table.Eliminate(5));
-    QCOMPARE(rules::toList(p.table.KnownKrevel), QList<int>{5});
+    QCOMPARE(testsupport::toList(p.table.KnownKrevel), QList<int>{5});
 
     // Over the dead seat, over itself, over the dead seat again, then seat 8. A draw among the list's
     // one entry would take a bound of 1 and fail on the first value; a loop without end runs out.
@@ -470,47 +429,66 @@ void TestComputerPlayers::commissarFallsBackAfterAFailedElimination()
     QCOMPARE(p.table.Votes[3], 8);
     QCOMPARE(p.script.bounds(), (std::vector<std::int32_t>{9, 9, 9, 9}));
     QCOMPARE(p.view.seats[3].vote, std::string("8 comp"));
-    QCOMPARE(rules::toLines(p.view.log), QStringList{"3 comp votes for 8 comp"});
+    QCOMPARE(testsupport::toList(p.view.log), QStringList{"3 comp votes for 8 comp"});
 }
 
 void TestComputerPlayers::seatWithNoValidTargetAbstains_data()
 {
-    QTest::addColumn<QString>("roles");
-    QTest::addColumn<QString>("alive");
-    QTest::addColumn<QList<int>>("known");
-    QTest::addColumn<int>("failedElimination"); // a seat whose Eliminate fails first, or -1
-    QTest::addColumn<int>("seat");
-    QTest::addColumn<QString>("op");
+    QTest::addColumn<Abstention>("abstention");
 
     // Krevel at 2 and 6, the commissar at 7.
     const QString roles = QStringLiteral("hhkhhhkch");
-    QTest::newRow("krevel's day vote after the last other seat's failed elimination")
-        << roles << "001010100" << QList<int>{} << 4 << 2 << "day";
-    QTest::newRow("krevel's night pick after the last other seat's failed elimination")
-        << roles << "001010100" << QList<int>{} << 4 << 6 << "night";
-    QTest::newRow("krevel's day vote, only the krevel alive")
-        << roles << "001000100" << QList<int>{} << -1 << 6 << "day";
-    QTest::newRow("a lone krevel's night pick") << roles << "000000100" << QList<int>{} << -1 << 6 << "night";
-    QTest::newRow("a lone honest seat's day vote") << roles << "000010000" << QList<int>{} << -1 << 4 << "day";
-    QTest::newRow("a lone commissar whose found krevel died")
-        << roles << "001000010" << QList<int>{2} << 2 << 7 << "day";
-    QTest::newRow("a lone commissar's check") << roles << "000000010" << QList<int>{2} << -1 << 7 << "check";
+    const std::vector<Abstention> abstentions{
+        {.name = "krevel's day vote after the last other seat's failed elimination",
+         .roles = roles,
+         .alive = "001010100",
+         .failedElimination = 4,
+         .seat = 2,
+         .op = "day"},
+        {.name = "krevel's night pick after the last other seat's failed elimination",
+         .roles = roles,
+         .alive = "001010100",
+         .failedElimination = 4,
+         .seat = 6,
+         .op = "night"},
+        {.name = "krevel's day vote, only the krevel alive",
+         .roles = roles,
+         .alive = "001000100",
+         .seat = 6,
+         .op = "day"},
+        {.name = "a lone krevel's night pick", .roles = roles, .alive = "000000100", .seat = 6, .op = "night"},
+        {.name = "a lone honest seat's day vote", .roles = roles, .alive = "000010000", .seat = 4, .op = "day"},
+        {.name = "a lone commissar whose found krevel died",
+         .roles = roles,
+         .alive = "001000010",
+         .known = {2},
+         .failedElimination = 2,
+         .seat = 7,
+         .op = "day"},
+        {.name = "a lone commissar's check",
+         .roles = roles,
+         .alive = "000000010",
+         .known = {2},
+         .seat = 7,
+         .op = "check"},
+    };
+    for (const Abstention &abstention : abstentions)
+        QTest::newRow(abstention.name) << abstention;
 }
 
-// Such positions only follow a failed picture load. The script holds nothing that qualifies, so a
-// draw loop without a way out runs it dry instead of spinning for ever.
 void TestComputerPlayers::seatWithNoValidTargetAbstains()
 {
-    QFETCH(QString, roles);
-    QFETCH(QString, alive);
-    QFETCH(QList<int>, known);
-    QFETCH(int, failedElimination);
-    QFETCH(int, seat);
-    QFETCH(QString, op);
+    QFETCH(Abstention, abstention);
+    const QString &roles = abstention.roles;
+    const QString &alive = abstention.alive;
+    const QList<int> &known = abstention.known;
+    const int failedElimination = abstention.failedElimination;
+    const int seat = abstention.seat;
+    const QString &op = abstention.op;
 
     Position p;
     p.set(roles.toStdString(), alive.toStdString());
-    p.table.KnownKrevel = rules::toVector(known);
+    p.table.KnownKrevel = testsupport::toVector(known);
     if (failedElimination >= 0) {
         p.view.failing = {"smert.bmp"};
         QVERIFY_THROWS_EXCEPTION(testsupport::FailedLoad, p.table.Eliminate(failedElimination));
@@ -540,7 +518,7 @@ void TestComputerPlayers::seatWithNoValidTargetAbstains()
 
     QVERIFY(p.view.log.empty());
     QVERIFY(p.view.events.empty());
-    QCOMPARE(rules::toList(p.table.KnownKrevel), rules::toList(listBefore));
+    QCOMPARE(testsupport::toList(p.table.KnownKrevel), testsupport::toList(listBefore));
     if (op == QLatin1String("check")) {
         QCOMPARE(p.table.Votes[at(seat)], 3);
     } else {

@@ -1,9 +1,9 @@
 // Taking a seat out of play, and the end of a game with its reveal of every role.
-#include "rules_fixture.h"
+#include "position.h"
 
 #include <QTest>
 
-using rules::Position;
+using testsupport::Position;
 
 class TestElimination : public QObject {
     Q_OBJECT
@@ -49,16 +49,16 @@ void TestElimination::eliminate()
     const auto votes = p.table.Votes;
     const auto alive = p.table.Alive;
     const auto rolesBefore = p.table.Roles;
-    const QStringList before = rules::pictures(p.view);
+    const QStringList before = testsupport::pictures(p.view);
 
     p.table.Eliminate(seat);
 
     for (std::int32_t i = 0; i < 9; ++i) {
         const auto at = static_cast<std::size_t>(i);
         QCOMPARE(p.table.Alive[at], i == seat ? std::uint8_t(0) : alive[at]);
-        QCOMPARE(rules::pictures(p.view)[i], i == seat ? QStringLiteral("Smert.bmp") : before[i]);
+        QCOMPARE(testsupport::pictures(p.view)[i], i == seat ? QStringLiteral("Smert.bmp") : before[i]);
     }
-    QCOMPARE(rules::toLines(p.view.log), QStringList{line});
+    QCOMPARE(testsupport::toList(p.view.log), QStringList{line});
     QCOMPARE(p.table.Votes, votes);
     QCOMPARE(p.table.Roles, rolesBefore);
 }
@@ -88,16 +88,16 @@ void TestElimination::forgetKnown()
 
     Position direct;
     direct.set("khhkhkhch");
-    direct.table.KnownKrevel = rules::toVector(known);
+    direct.table.KnownKrevel = testsupport::toVector(known);
     direct.table.ForgetKnown(seat);
-    QCOMPARE(rules::toList(direct.table.KnownKrevel), after);
+    QCOMPARE(testsupport::toList(direct.table.KnownKrevel), after);
     QVERIFY(direct.view.log.empty());
 
     Position eliminated;
     eliminated.set("khhkhkhch");
-    eliminated.table.KnownKrevel = rules::toVector(known);
+    eliminated.table.KnownKrevel = testsupport::toVector(known);
     eliminated.table.Eliminate(seat);
-    QCOMPARE(rules::toList(eliminated.table.KnownKrevel), after);
+    QCOMPARE(testsupport::toList(eliminated.table.KnownKrevel), after);
 }
 
 // The picture fails before the list is walked and the line written: the seat is out of play, yet
@@ -112,7 +112,7 @@ void TestElimination::failedPictureLeavesTheSeatDeadButKnown()
     QVERIFY_THROWS_EXCEPTION(testsupport::FailedLoad, p.table.Eliminate(4));
 
     QCOMPARE(p.table.Alive[4], std::uint8_t(0));
-    QCOMPARE(rules::toList(p.table.KnownKrevel), (QList<int>{4, 6, 4}));
+    QCOMPARE(testsupport::toList(p.table.KnownKrevel), (QList<int>{4, 6, 4}));
     QVERIFY(p.view.log.empty());
     QCOMPARE(p.view.seats[4].picture, std::string());
     for (const std::size_t other : {0, 1, 2, 3, 5, 6, 7, 8})
@@ -165,7 +165,7 @@ void TestElimination::checkGameOver()
     p.set(roles.toStdString(), alive.toStdString());
     const auto aliveBefore = p.table.Alive;
     const auto rolesBefore = p.table.Roles;
-    const QStringList before = rules::pictures(p.view);
+    const QStringList before = testsupport::pictures(p.view);
 
     const bool over = p.table.CheckGameOver();
 
@@ -174,21 +174,21 @@ void TestElimination::checkGameOver()
     if (verdict.isEmpty()) {
         QVERIFY(!over);
         QVERIFY(p.view.log.empty());
-        QCOMPARE(rules::pictures(p.view), before);
+        QCOMPARE(testsupport::pictures(p.view), before);
         return;
     }
     QVERIFY(over);
     QStringList expected{verdict};
     for (std::size_t i = 9; i-- > 0;)
         expected << QString::fromStdString(p.name(static_cast<std::int32_t>(i))) + " role is "
-                + rules::RoleWords[p.table.Roles[i]];
+                + testsupport::RoleWords[p.table.Roles[i]];
     expected << "-------------";
-    QCOMPARE(rules::toLines(p.view.top(p.view.log.size())), expected);
+    QCOMPARE(testsupport::toList(p.view.top(p.view.log.size())), expected);
     for (std::size_t i = 0; i < 9; ++i) {
-        const QString shown = rules::pictures(p.view)[static_cast<int>(i)];
-        QCOMPARE(
-            shown,
-            QString::fromLatin1(p.table.Alive[i] ? rules::RolePictureFiles[p.table.Roles[i]] : rules::DeadPicture));
+        const QString shown = testsupport::pictures(p.view)[static_cast<int>(i)];
+        QCOMPARE(shown,
+                 QString::fromLatin1(p.table.Alive[i] ? testsupport::RolePictureFiles[p.table.Roles[i]]
+                                                      : testsupport::DeadPicture));
     }
 }
 
@@ -253,8 +253,8 @@ void TestElimination::revealAfterElimination()
     p.set(roles.toStdString(), alive.toStdString());
     p.table.Eliminate(seat);
     QVERIFY(p.table.CheckGameOver());
-    QCOMPARE(rules::toLines(p.view.top(p.view.log.size())), log);
-    QCOMPARE(rules::pictures(p.view), pictures);
+    QCOMPARE(testsupport::toList(p.view.top(p.view.log.size())), log);
+    QCOMPARE(testsupport::pictures(p.view), pictures);
 }
 
 void TestElimination::failedRolePictureStopsTheReveal_data()
@@ -289,7 +289,7 @@ void TestElimination::failedRolePictureStopsTheReveal()
     Position p;
     p.set(roles.toStdString(), alive.toStdString());
     p.view.failing = {failing.toStdString()};
-    const QStringList before = rules::pictures(p.view);
+    const QStringList before = testsupport::pictures(p.view);
     const auto aliveBefore = p.table.Alive;
 
     QVERIFY_THROWS_EXCEPTION(testsupport::FailedLoad, p.table.CheckGameOver());
@@ -300,9 +300,9 @@ void TestElimination::failedRolePictureStopsTheReveal()
     for (int i = 0; i < failingSeat; ++i) {
         const auto at = static_cast<std::size_t>(i);
         if (p.table.Alive[at])
-            expected[i] = QString::fromLatin1(rules::RolePictureFiles[p.table.Roles[at]]);
+            expected[i] = QString::fromLatin1(testsupport::RolePictureFiles[p.table.Roles[at]]);
     }
-    QCOMPARE(rules::pictures(p.view), expected);
+    QCOMPARE(testsupport::pictures(p.view), expected);
 }
 
 QTEST_APPLESS_MAIN(TestElimination)

@@ -1,6 +1,9 @@
 // The window on a high-DPI screen: it scales as a whole and the seat pictures stay sharp.
-#include "desktop_game.h"
 #include "grid.h"
+#include "qt_text.h"
+#include "seat_pictures.h"
+#include "seeds.h"
+#include "shown_window.h"
 #include "window_moves.h"
 
 #include <QTest>
@@ -57,14 +60,14 @@ private slots:
     void picturesCentredAndSharp();
 
 private:
-    std::unique_ptr<desktop::Pictures> pictures_;
+    std::unique_ptr<testsupport::Pictures> pictures_;
     double scale_ = 1;
 };
 
 void TestHiDpi::initTestCase()
 {
     QVERIFY(QDir::setCurrent(QStringLiteral(KREVEL_PICTURES_DIR)));
-    pictures_ = std::make_unique<desktop::Pictures>(QStringLiteral(KREVEL_PICTURES_DIR));
+    pictures_ = std::make_unique<testsupport::Pictures>(QStringLiteral(KREVEL_PICTURES_DIR));
     QVERIFY(pictures_->complete());
     // CTest runs this at QT_SCALE_FACTOR 1 and 2: Qt reads the factor as the application starts.
     bool valid = true;
@@ -77,10 +80,9 @@ void TestHiDpi::initTestCase()
 // In logical pixels nothing moves: the window keeps its client size and every control its place.
 void TestHiDpi::layoutKeepsItsLogicalSize()
 {
-    TFormGame form(std::make_unique<game::SeededRandom>(3));
-    form.setErrorBox([](QWidget *, const QString &, const QString &message) { QFAIL(qPrintable(message)); });
-    form.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    testsupport::ShownWindow window(3);
+    TFormGame &form = window.form;
+    QVERIFY(window.show());
     QCOMPARE(form.devicePixelRatioF(), scale_);
 
     QCOMPARE(form.size(), testsupport::ClientSize);
@@ -104,33 +106,31 @@ void TestHiDpi::layoutKeepsItsLogicalSize()
 
 void TestHiDpi::picturesCentredAndSharp_data()
 {
-    QTest::addColumn<int>("role");
+    QTest::addColumn<game::Role>("playerRole");
     QTest::addColumn<QString>("until");
-    QTest::newRow("own role at the start") << int(game::Honest) << QStringLiteral("start");
-    QTest::newRow("krevel partners") << int(game::Krevel) << QStringLiteral("introduction");
-    QTest::newRow("a found krevel") << int(game::Commissar) << QStringLiteral("found");
-    QTest::newRow("the reveal") << int(game::Commissar) << QStringLiteral("over");
+    QTest::newRow("own role at the start") << game::Honest << QStringLiteral("start");
+    QTest::newRow("krevel partners") << game::Krevel << QStringLiteral("introduction");
+    QTest::newRow("a found krevel") << game::Commissar << QStringLiteral("found");
+    QTest::newRow("the reveal") << game::Commissar << QStringLiteral("over");
 }
 
 // Each picture stands 32 x 32 logical pixels in the middle of its button, drawn from the file's
 // own 64 x 64 pixels: one to one at scale 2, halved at scale 1.
 void TestHiDpi::picturesCentredAndSharp()
 {
-    QFETCH(int, role);
+    QFETCH(game::Role, playerRole);
     QFETCH(QString, until);
-    const auto playerRole = static_cast<std::uint8_t>(role);
-    const std::uint64_t seed = desktop::findSeed(playerRole, [playerRole](const desktop::GameTrace &trace) {
+    const std::uint64_t seed = testsupport::findSeed(playerRole, [playerRole](const testsupport::GameTrace &trace) {
         return trace.deadWhileOpen && (playerRole != game::Commissar || trace.krevelFound);
     });
     QVERIFY(seed != 0);
-    desktop::ReplayNote note{QStringLiteral("seed %1, scale %2").arg(seed).arg(scale_)};
+    testsupport::ReplayNote note{QStringLiteral("seed %1, scale %2").arg(seed).arg(scale_)};
 
-    TFormGame form(std::make_unique<game::SeededRandom>(seed));
-    form.setErrorBox([](QWidget *, const QString &, const QString &message) { QFAIL(qPrintable(message)); });
-    form.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    testsupport::ShownWindow window(seed);
+    TFormGame &form = window.form;
+    QVERIFY(window.show());
     game::Table &table = form.table();
-    game::SeededRandom choose(desktop::chooserSeed(seed));
+    game::SeededRandom choose(testsupport::chooserSeed(seed));
     const auto reached = [&] {
         if (until == QStringLiteral("introduction"))
             return table.Phase != game::PhaseIntroduction;
@@ -142,7 +142,7 @@ void TestHiDpi::picturesCentredAndSharp()
     };
     for (int moves = 0; !reached(); ++moves) {
         QVERIFY(moves < 500 && table.Phase != game::PhaseOver);
-        QVERIFY(testsupport::playMove(form, choose, testsupport::How::Handler, desktop::FindKrevel));
+        QVERIFY(testsupport::playMove(form, choose, testsupport::How::Handler, testsupport::Preference::FindKrevel));
     }
 
     // The same window once more without the pictures shows where they were drawn.
@@ -161,7 +161,7 @@ void TestHiDpi::picturesCentredAndSharp()
     int pictured = 0;
     for (std::int32_t i = 0; i < 9; ++i) {
         QPushButton *button = form.SeatButtons[static_cast<std::size_t>(i)];
-        const QString file = desktop::expectedPicture(table, i);
+        const QString file = testsupport::expectedPicture(table, i);
         const QRect logical(button->mapTo(&form, QPoint(0, 0)), button->size());
         const QRect area(qRound(logical.x() * scale_), qRound(logical.y() * scale_), qRound(logical.width() * scale_),
                          qRound(logical.height() * scale_));

@@ -1,6 +1,9 @@
 // Playing without a mouse: the tab order of the controls, Space as a click, a whole game by keys.
-#include "desktop_game.h"
 #include "moves.h"
+#include "qt_text.h"
+#include "seat_pictures.h"
+#include "seeds.h"
+#include "shown_window.h"
 #include "window_moves.h"
 
 #include <QApplication>
@@ -10,18 +13,6 @@
 #include <memory>
 
 namespace {
-
-// The controls in the order Tab visits them: the three fixed ones, then each seat's three.
-std::vector<QWidget *> tabChain(const TFormGame &form)
-{
-    std::vector<QWidget *> chain{form.ListGame, form.BtnOK, form.EditHelp};
-    for (std::size_t i = 0; i < form.SeatButtons.size(); ++i) {
-        chain.push_back(form.SeatButtons[i]);
-        chain.push_back(form.NameBoxes[i]);
-        chain.push_back(form.VoteBoxes[i]);
-    }
-    return chain;
-}
 
 QString describe(const TFormGame &form, const QWidget *widget)
 {
@@ -62,7 +53,7 @@ struct Snapshot {
     bool enabled = false;
     QStringList votes;
     QStringList pictures;
-    std::uint8_t phase = 0;
+    game::Phase phase = game::PhaseIntroduction;
     std::vector<std::int32_t> voteSeats;
     std::vector<std::uint8_t> alive;
     std::vector<std::int32_t> known;
@@ -71,7 +62,7 @@ struct Snapshot {
     bool operator==(const Snapshot &) const = default;
 };
 
-Snapshot snapshot(const TFormGame &form, const desktop::Pictures &pictures)
+Snapshot snapshot(const TFormGame &form, const testsupport::Pictures &pictures)
 {
     Snapshot shot;
     for (int row = 0; row < form.ListGame->count(); ++row)
@@ -115,7 +106,22 @@ QString differences(const Snapshot &a, const Snapshot &b)
     return parts.join(QStringLiteral("; "));
 }
 
+// What Space presses: the main button, a given seat, the seat of the player's next move, or a
+// living krevel in the commissar's check.
+enum class Target : std::uint8_t { MainButton, Seat, NextChoice, LivingKrevel };
+
+struct SpaceRow {
+    const char *name = "";
+    game::Role role = game::Honest;
+    int presses = 0; // presses of the main button before the key
+    Target target = Target::MainButton;
+    std::int32_t seat = -1; // for Target::Seat
+    bool changes = false;   // whether the click changes anything
+};
+
 } // namespace
+
+Q_DECLARE_METATYPE(SpaceRow)
 
 class TestKeyboard : public QObject {
     Q_OBJECT
@@ -132,25 +138,24 @@ private slots:
 
 private:
     // Shows the window and gives it the keyboard.
-    void activate(TFormGame &form);
+    void activate(testsupport::ShownWindow &window);
     // Moves the focus to target with Tab or Shift+Tab, whichever way is shorter.
     void tabTo(TFormGame &form, QWidget *target);
 
-    std::unique_ptr<desktop::Pictures> pictures_;
+    std::unique_ptr<testsupport::Pictures> pictures_;
 };
 
 void TestKeyboard::initTestCase()
 {
     QVERIFY(QDir::setCurrent(QStringLiteral(KREVEL_PICTURES_DIR)));
-    pictures_ = std::make_unique<desktop::Pictures>(QStringLiteral(KREVEL_PICTURES_DIR));
+    pictures_ = std::make_unique<testsupport::Pictures>(QStringLiteral(KREVEL_PICTURES_DIR));
     QVERIFY(pictures_->complete());
 }
 
-void TestKeyboard::activate(TFormGame &form)
+void TestKeyboard::activate(testsupport::ShownWindow &window)
 {
-    form.setErrorBox([](QWidget *, const QString &, const QString &message) { QFAIL(qPrintable(message)); });
-    form.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QVERIFY(window.show());
+    TFormGame &form = window.form;
     form.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&form));
     QTRY_VERIFY(QApplication::focusWidget() != nullptr);
@@ -158,7 +163,7 @@ void TestKeyboard::activate(TFormGame &form)
 
 void TestKeyboard::tabTo(TFormGame &form, QWidget *target)
 {
-    const std::vector<QWidget *> chain = tabChain(form);
+    const QList<QWidget *> chain = testsupport::tabOrder(form);
     const auto place = [&chain](const QWidget *widget) {
         return static_cast<int>(std::find(chain.begin(), chain.end(), widget) - chain.begin());
     };
@@ -183,8 +188,9 @@ void TestKeyboard::tabWalksTheControls_data()
 void TestKeyboard::tabWalksTheControls()
 {
     QFETCH(bool, secondGame);
-    TFormGame form(std::make_unique<game::SeededRandom>(11));
-    activate(form);
+    testsupport::ShownWindow window(11);
+    TFormGame &form = window.form;
+    activate(window);
     if (secondGame) {
         // The first game's seats go and nine new ones come; the order must hold for them too.
         game::SeededRandom choose(12);
@@ -194,16 +200,16 @@ void TestKeyboard::tabWalksTheControls()
         form.ListGame->setFocus(Qt::OtherFocusReason);
     }
     QVERIFY(form.BtnOK->isEnabled());
-    const std::vector<QWidget *> chain = tabChain(form);
-    QCOMPARE(chain.size(), std::size_t{30});
+    const QList<QWidget *> chain = testsupport::tabOrder(form);
+    QCOMPARE(chain.size(), qsizetype{30});
     QCOMPARE(describe(form, QApplication::focusWidget()), describe(form, form.ListGame));
 
-    const std::size_t size = chain.size();
-    for (std::size_t k = 1; k <= size; ++k) {
+    const qsizetype size = chain.size();
+    for (qsizetype k = 1; k <= size; ++k) {
         tab(form, true);
         QCOMPARE(describe(form, QApplication::focusWidget()), describe(form, chain[k % size]));
     }
-    for (std::size_t k = 1; k <= size; ++k) {
+    for (qsizetype k = 1; k <= size; ++k) {
         tab(form, false);
         QCOMPARE(describe(form, QApplication::focusWidget()), describe(form, chain[(size - k) % size]));
     }
@@ -211,9 +217,10 @@ void TestKeyboard::tabWalksTheControls()
 
 void TestKeyboard::disabledMainButtonIsSkipped()
 {
-    const std::uint64_t seed = desktop::findSeed(game::Honest, [](const desktop::GameTrace &) { return true; });
-    TFormGame form(std::make_unique<game::SeededRandom>(seed));
-    activate(form);
+    const std::uint64_t seed = testsupport::findSeed(game::Honest, [](const testsupport::GameTrace &) { return true; });
+    testsupport::ShownWindow window(seed);
+    TFormGame &form = window.form;
+    activate(window);
     QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(form.ListGame));
     tab(form, true);
     QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(form.BtnOK));
@@ -230,45 +237,54 @@ void TestKeyboard::disabledMainButtonIsSkipped()
 
 void TestKeyboard::spaceActsAsAClick_data()
 {
-    QTest::addColumn<int>("role");
-    QTest::addColumn<int>("presses");  // presses of the main button before the key
-    QTest::addColumn<int>("seat");     // the seat to act on, -1 for the main button, -2 for a living krevel
-    QTest::addColumn<bool>("changes"); // whether the click changes anything
-    QTest::newRow("Start") << int(game::Honest) << 0 << -1 << true;
-    QTest::newRow("seat before Start") << int(game::Honest) << 0 << 3 << false;
-    QTest::newRow("day vote") << int(game::Honest) << 1 << -3 << true;
-    QTest::newRow("own seat in a day vote") << int(game::Honest) << 1 << 0 << true;
-    QTest::newRow("OK after the introduction") << int(game::Krevel) << 1 << -1 << true;
-    QTest::newRow("commissar's check") << int(game::Commissar) << 0 << -2 << true;
+    QTest::addColumn<SpaceRow>("row");
+    const std::vector<SpaceRow> rows{
+        {.name = "Start", .role = game::Honest, .target = Target::MainButton, .changes = true},
+        {.name = "seat before Start", .role = game::Honest, .target = Target::Seat, .seat = 3, .changes = false},
+        {.name = "day vote", .role = game::Honest, .presses = 1, .target = Target::NextChoice, .changes = true},
+        {.name = "own seat in a day vote",
+         .role = game::Honest,
+         .presses = 1,
+         .target = Target::Seat,
+         .seat = 0,
+         .changes = true},
+        {.name = "OK after the introduction",
+         .role = game::Krevel,
+         .presses = 1,
+         .target = Target::MainButton,
+         .changes = true},
+        {.name = "commissar's check", .role = game::Commissar, .target = Target::LivingKrevel, .changes = true},
+    };
+    for (const SpaceRow &row : rows)
+        QTest::newRow(row.name) << row;
 }
 
 // The same click by mouse on one window and by Space on its twin leaves both alike.
 void TestKeyboard::spaceActsAsAClick()
 {
-    QFETCH(int, role);
-    QFETCH(int, presses);
-    QFETCH(int, seat);
-    QFETCH(bool, changes);
-    const auto playerRole = static_cast<std::uint8_t>(role);
-    const bool toCheck = seat == -2;
-    const std::uint64_t seed = desktop::findSeed(playerRole, [toCheck](const desktop::GameTrace &trace) {
+    QFETCH(SpaceRow, row);
+    const int presses = row.presses;
+    const bool changes = row.changes;
+    const game::Role playerRole = row.role;
+    const bool toCheck = row.target == Target::LivingKrevel;
+    const std::uint64_t seed = testsupport::findSeed(playerRole, [toCheck](const testsupport::GameTrace &trace) {
         return toCheck ? trace.krevelFound : trace.moves > 4;
     });
     QVERIFY(seed != 0);
-    desktop::ReplayNote note{QStringLiteral("seed %1").arg(seed)};
+    testsupport::ReplayNote note{QStringLiteral("seed %1").arg(seed)};
 
-    TFormGame byMouse(std::make_unique<game::SeededRandom>(seed));
-    TFormGame byKey(std::make_unique<game::SeededRandom>(seed));
-    byMouse.setErrorBox([](QWidget *, const QString &, const QString &message) { QFAIL(qPrintable(message)); });
-    byMouse.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&byMouse));
-    activate(byKey);
+    testsupport::ShownWindow mouseWindow(seed);
+    testsupport::ShownWindow keyWindow(seed);
+    TFormGame &byMouse = mouseWindow.form;
+    TFormGame &byKey = keyWindow.form;
+    QVERIFY(mouseWindow.show());
+    activate(keyWindow);
 
     // Both windows go to the same position the same way.
-    game::SeededRandom chooseMouse(desktop::chooserSeed(seed));
-    game::SeededRandom chooseKey(desktop::chooserSeed(seed));
+    game::SeededRandom chooseMouse(testsupport::chooserSeed(seed));
+    game::SeededRandom chooseKey(testsupport::chooserSeed(seed));
     const auto advance = [](TFormGame &form, game::Random &choose) {
-        return testsupport::playMove(form, choose, testsupport::How::Handler, desktop::FindKrevel);
+        return testsupport::playMove(form, choose, testsupport::How::Handler, testsupport::Preference::FindKrevel);
     };
     for (int k = 0; k < presses; ++k) {
         QVERIFY(advance(byMouse, chooseMouse));
@@ -285,10 +301,10 @@ void TestKeyboard::spaceActsAsAClick()
     const Snapshot before = snapshot(byKey, *pictures_);
     QVERIFY2(snapshot(byMouse, *pictures_) == before, qPrintable(differences(snapshot(byMouse, *pictures_), before)));
 
-    std::int32_t t = seat;
-    if (seat == -3) {
+    std::int32_t t = row.target == Target::Seat ? row.seat : -1;
+    if (row.target == Target::NextChoice) {
         const std::optional<testsupport::Move> next
-            = testsupport::nextMove(byMouse.table(), chooseMouse, desktop::FindKrevel);
+            = testsupport::nextMove(byMouse.table(), chooseMouse, testsupport::Preference::FindKrevel);
         if (!next)
             QFAIL("the game waits for no seat choice");
         t = next->seat;
@@ -318,26 +334,26 @@ void TestKeyboard::spaceActsAsAClick()
 
 void TestKeyboard::wholeGameByKeyboard_data()
 {
-    QTest::addColumn<int>("role");
-    QTest::newRow("honest") << int(game::Honest);
-    QTest::newRow("krevel") << int(game::Krevel);
-    QTest::newRow("commissar") << int(game::Commissar);
+    QTest::addColumn<game::Role>("playerRole");
+    QTest::newRow("honest") << game::Honest;
+    QTest::newRow("krevel") << game::Krevel;
+    QTest::newRow("commissar") << game::Commissar;
 }
 
 // From "Start" to "New Game" with Tab, Shift+Tab and Space alone; a bare table given the same
 // moves as direct calls stays in step, so every key did what the click would have done.
 void TestKeyboard::wholeGameByKeyboard()
 {
-    QFETCH(int, role);
-    const auto playerRole = static_cast<std::uint8_t>(role);
-    const std::uint64_t seed = desktop::findSeed(playerRole, [playerRole](const desktop::GameTrace &trace) {
+    QFETCH(game::Role, playerRole);
+    const std::uint64_t seed = testsupport::findSeed(playerRole, [playerRole](const testsupport::GameTrace &trace) {
         return trace.playerSurvived && (playerRole != game::Commissar || trace.krevelFound);
     });
     QVERIFY2(seed != 0, "no seed gives the wanted game");
-    desktop::ReplayNote note{QStringLiteral("seed %1").arg(seed)};
+    testsupport::ReplayNote note{QStringLiteral("seed %1").arg(seed)};
 
-    TFormGame form(std::make_unique<game::SeededRandom>(seed));
-    activate(form);
+    testsupport::ShownWindow window(seed);
+    TFormGame &form = window.form;
+    activate(window);
     testsupport::NullView nowhere;
     game::SeededRandom twinRandom(seed);
     game::Table twin(nowhere, twinRandom);
@@ -346,11 +362,12 @@ void TestKeyboard::wholeGameByKeyboard()
     QCOMPARE(table.Roles, twin.Roles);
     QCOMPARE(form.BtnOK->text(), QStringLiteral("Start"));
 
-    game::SeededRandom choose(desktop::chooserSeed(seed));
+    game::SeededRandom choose(testsupport::chooserSeed(seed));
     int moves = 0;
     while (table.Phase != game::PhaseOver) {
         QVERIFY2(moves < 500, "the game does not end");
-        const std::optional<testsupport::Move> move = testsupport::nextMove(table, choose, desktop::FindKrevel);
+        const std::optional<testsupport::Move> move
+            = testsupport::nextMove(table, choose, testsupport::Preference::FindKrevel);
         if (!move)
             QFAIL("the game waits for nothing the player can do");
         note.what = QStringLiteral("seed %1, move %2").arg(seed).arg(++moves);
@@ -375,7 +392,7 @@ void TestKeyboard::wholeGameByKeyboard()
     // And the next game starts by the keyboard too.
     tabTo(form, form.BtnOK);
     key(form, Qt::Key_Space);
-    QCOMPARE(table.Phase, std::uint8_t(game::PhaseIntroduction));
+    QCOMPARE(table.Phase, game::PhaseIntroduction);
     QCOMPARE(form.BtnOK->text(), QStringLiteral("Start"));
 }
 

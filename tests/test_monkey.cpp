@@ -1,6 +1,8 @@
 // Random clicks, keys, resizes and closes on the real window, pictures good or spoiled: nothing ever breaks.
+#include "invariants.h"
 #include "moves.h"
-#include "robust_support.h"
+#include "picture_folder.h"
+#include "shown_window.h"
 #include "window_moves.h"
 
 #include <QApplication>
@@ -9,11 +11,74 @@
 #include <QRegularExpression>
 #include <QTest>
 
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
+#include <mutex>
+#include <thread>
 
 namespace {
 
-using robust::Fault;
+using testsupport::Fault;
+
+// Ends the test, saying where, when one event runs longer than any event may: a hang in the
+// window's thread cannot report itself.
+class HangWatch {
+public:
+    explicit HangWatch(std::chrono::seconds limit) : limit_(limit), thread_([this] { watch(); }) {}
+    ~HangWatch()
+    {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            done_ = true;
+        }
+        wake_.notify_all();
+        thread_.join();
+    }
+    HangWatch(const HangWatch &) = delete;
+    HangWatch &operator=(const HangWatch &) = delete;
+
+    // Called before each event, with what replays it.
+    void beat(std::uint64_t seed, long long event)
+    {
+        seed_ = seed;
+        event_ = event;
+        last_ = now();
+    }
+
+private:
+    static std::int64_t now()
+    {
+        return std::chrono::duration_cast<std::chrono::milliseconds>(
+                   std::chrono::steady_clock::now().time_since_epoch())
+            .count();
+    }
+    void watch()
+    {
+        std::unique_lock<std::mutex> lock(mutex_);
+        while (!wake_.wait_for(lock, std::chrono::seconds(1), [this] { return done_; })) {
+            if (now() - last_ > std::chrono::duration_cast<std::chrono::milliseconds>(limit_).count()) {
+                std::fprintf(stderr, "HANG: seed %llu, event %lld has run for over %lld s\n",
+                             static_cast<unsigned long long>(seed_.load()), event_.load(),
+                             static_cast<long long>(limit_.count()));
+                std::fflush(stderr);
+                std::abort();
+            }
+        }
+    }
+
+    std::chrono::seconds limit_;
+    std::atomic<std::uint64_t> seed_{0};
+    std::atomic<long long> event_{0};
+    std::atomic<std::int64_t> last_{now()};
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    bool done_ = false;
+    std::thread thread_; // last, so that it starts once everything it reads is made
+};
 
 // Games are counted until the time or the count runs out, whichever comes first; a slower build
 // (the sanitizers) thus plays fewer games in the same time.
@@ -25,7 +90,7 @@ struct Budget {
     int finished = 0; // games that reached "New Game"
     int windows = 0;
     long long events = 0;
-    robust::HangWatch *watch = nullptr;
+    HangWatch *watch = nullptr;
 
     bool spent() const { return clock.elapsed() >= milliseconds || started >= maxGames; }
 };
@@ -44,7 +109,7 @@ constexpr int MaxHealthyEventsPerGame = 4000;
 class Monkey {
 public:
     // replay: the KREVEL_SEED with which this window is the first of its test.
-    Monkey(std::uint64_t seed, std::uint64_t replay, robust::PictureFolder *spoilable)
+    Monkey(std::uint64_t seed, std::uint64_t replay, testsupport::PictureFolder *spoilable)
         : seed_(seed), replay_(replay), act_(seed ^ 0x6D6F6E6B6579ULL), folder_(spoilable)
     {}
 
@@ -54,7 +119,7 @@ public:
         const QString fault = drive(budget);
         // Mend the folder for the next window, whatever this one left behind.
         if (folder_ != nullptr) {
-            for (const QString &name : robust::pictureNames())
+            for (const QString &name : testsupport::pictureNames())
                 folder_->mend(name);
         }
         if (!fault.isEmpty())
@@ -74,6 +139,7 @@ private:
     {
         ++budget.windows;
         form_ = std::make_unique<TFormGame>(std::make_unique<game::SeededRandom>(seed_));
+        errors_.expect(true); // check() tells each box it did not want
         form_->setErrorBox(errors_.box());
         // Painting costs most of the time; one window in four is painted, the others play the
         // same games unseen, and many more of them fit in the time.
@@ -92,7 +158,7 @@ private:
             ++event_;
             ++budget.events;
             budget.watch->beat(replay_, event_);
-            const std::uint8_t phaseBefore = form_->table().Phase;
+            const game::Phase phaseBefore = form_->table().Phase;
             settle_ = event_ % 8 == 0;
             if (!act())
                 return closeAndDelete();
@@ -104,9 +170,9 @@ private:
                 return fault;
             if (phaseBefore != game::PhaseOver && form_->table().Phase == game::PhaseOver) {
                 ++budget.finished;
-                const QStringList lines = robust::currentGameLines(*form_->ListGame);
-                if (!pictureFailed_ && robust::countVerdicts(lines) != 1)
-                    return QStringLiteral("the game ended with %1 verdicts").arg(robust::countVerdicts(lines));
+                const QStringList lines = testsupport::currentGameLines(*form_->ListGame);
+                if (!pictureFailed_ && testsupport::countVerdicts(lines) != 1)
+                    return QStringLiteral("the game ended with %1 verdicts").arg(testsupport::countVerdicts(lines));
             }
             if (phaseBefore == game::PhaseOver && form_->table().Phase != game::PhaseOver)
                 startGame(budget);
@@ -126,7 +192,7 @@ private:
     bool healthy() const
     {
         for (const Fault fault : spoiled_) {
-            if (robust::faultFails(fault))
+            if (testsupport::faultFails(fault))
                 return false;
         }
         return true;
@@ -174,7 +240,7 @@ private:
             settle_ = true;
         } else if (roll < 870) {
             const int lines = form.ListGame->count();
-            const std::uint8_t phase = form.table().Phase;
+            const game::Phase phase = form.table().Phase;
             lastAction_ = QStringLiteral("hide and show again");
             form.hide();
             QCoreApplication::processEvents();
@@ -227,11 +293,11 @@ private:
     void spoilSomething()
     {
         const auto which = static_cast<std::size_t>(draw(4));
-        const QString &name = robust::pictureNames().at(static_cast<qsizetype>(which));
+        const QString &name = testsupport::pictureNames().at(static_cast<qsizetype>(which));
         // Mending is as likely as all the faults together, so that bad spells stay short.
         const Fault fault
             = chance(500) ? Fault::Good : static_cast<Fault>(1 + draw(static_cast<int>(Fault::BadExactGoodVariant)));
-        lastAction_ = QStringLiteral("%1 made %2").arg(name, QString::fromLatin1(robust::faultName(fault)));
+        lastAction_ = QStringLiteral("%1 made %2").arg(name, QString::fromLatin1(testsupport::faultName(fault)));
         folder_->spoil(name, fault);
         spoiled_[which] = fault;
     }
@@ -243,7 +309,7 @@ private:
         static const QRegularExpression named(
             QStringLiteral("^Cannot load picture \"(Peace|Krevel|krevel|Sherif|Smert)\\.bmp\": .+"));
         while (seenErrors_ < errors_.count()) {
-            const robust::ShownError &error = errors_.at(seenErrors_++);
+            const testsupport::ShownError &error = errors_.at(seenErrors_++);
             if (folder_ == nullptr)
                 return QStringLiteral("error box on good pictures: %1").arg(error.message);
             if (error.title != QLatin1String("Krevel") || !named.match(error.message).hasMatch())
@@ -254,16 +320,16 @@ private:
         if (lines < logCount_)
             return QStringLiteral("the log shrank from %1 to %2 lines").arg(logCount_).arg(lines);
         logCount_ = lines;
-        if (QString fault = robust::tableFault(form_->table(), pictureFailed_); !fault.isEmpty())
+        if (QString fault = testsupport::tableFault(form_->table(), pictureFailed_); !fault.isEmpty())
             return fault;
-        if (QString fault = robust::windowFault(*form_, settled); !fault.isEmpty())
+        if (QString fault = testsupport::windowFault(*form_, settled); !fault.isEmpty())
             return fault;
         if (form_->table().Phase == game::PhaseOver
             && (form_->BtnOK->text() != QLatin1String("New Game")
                 || form_->EditHelp->text() != QLatin1String("Game over")))
             return QStringLiteral("the game waits for a new one under \"%1\" / \"%2\"")
                 .arg(form_->BtnOK->text(), form_->EditHelp->text());
-        return robust::stuckFault(form_->table());
+        return testsupport::stuckFault(form_->table());
     }
 
     QString closeAndDelete()
@@ -287,9 +353,9 @@ private:
     std::uint64_t seed_;
     std::uint64_t replay_;
     game::SeededRandom act_;
-    robust::PictureFolder *folder_;
+    testsupport::PictureFolder *folder_;
     std::unique_ptr<TFormGame> form_;
-    robust::ErrorRecorder errors_;
+    testsupport::ErrorBoxes errors_;
     std::size_t seenErrors_ = 0;
     std::array<Fault, 4> spoiled_{};
     bool pictureFailed_ = false;
@@ -319,7 +385,7 @@ private:
 
 void TestMonkey::initTestCase()
 {
-    robust::quietIgnoredClicks();
+    testsupport::quietIgnoredClicks();
     base_ = baseSeed();
     qInfo("base seed %llu (replay with KREVEL_SEED=%llu)", static_cast<unsigned long long>(base_),
           static_cast<unsigned long long>(base_));
@@ -327,10 +393,10 @@ void TestMonkey::initTestCase()
 
 void TestMonkey::play(qint64 milliseconds, int maxGames, bool spoil)
 {
-    robust::PictureFolder folder;
+    testsupport::PictureFolder folder;
     QVERIFY(folder.isValid());
     // Far above the time of any event, also under the sanitizers.
-    robust::HangWatch watch(std::chrono::seconds(30));
+    HangWatch watch(std::chrono::seconds(30));
     Budget budget{milliseconds, maxGames, {}};
     budget.watch = &watch;
     budget.clock.start();

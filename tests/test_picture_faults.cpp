@@ -1,15 +1,19 @@
 // Every seat picture spoiled in every way at every place it is loaded, and how the game then goes on.
 #include "bmp_bytes.h"
+#include "invariants.h"
 #include "moves.h"
+#include "picture_folder.h"
 #include "pictures.h"
 #include "recording_view.h"
-#include "robust_support.h"
 #include "seeds.h"
+#include "shown_window.h"
 #include "window_moves.h"
 
 #include <QApplication>
 #include <QIcon>
 #include <QPixmap>
+#include <QPointer>
+#include <QScreen>
 #include <QTest>
 
 #include <algorithm>
@@ -19,10 +23,10 @@
 
 namespace {
 
-using robust::Fault;
-using robust::qs;
+using testsupport::Fault;
 using testsupport::How;
 using testsupport::Move;
+using testsupport::qs;
 
 enum class Place : std::uint8_t {
     FirstGame,    // the player's role picture, as the window is first shown
@@ -78,8 +82,8 @@ struct Plan {
 
 constexpr int MaxMoves = 600;
 
-bool loadsThere(Place place, const QString &picture, const Move &move, std::uint8_t phaseBefore,
-                std::uint8_t phaseAfter, const AskedView &view)
+bool loadsThere(Place place, const QString &picture, const Move &move, game::Phase phaseBefore, game::Phase phaseAfter,
+                const AskedView &view)
 {
     switch (place) {
     case Place::FirstGame:
@@ -116,7 +120,7 @@ Plan findPlan(Place place, const QString &picture)
             const auto move = testsupport::nextMove(table, chooser);
             if (!move)
                 break;
-            const std::uint8_t before = table.Phase;
+            const game::Phase before = table.Phase;
             view.asked.clear();
             testsupport::perform(table, *move);
             if (loadsThere(place, picture, *move, before, table.Phase, view))
@@ -149,8 +153,9 @@ const std::vector<Sample> &samples()
 
 const std::vector<Fault> &faults()
 {
-    static const std::vector<Fault> all{Fault::Missing,   Fault::Empty, Fault::Truncated,     Fault::Png,
-                                        Fault::Directory, Fault::Huge,  Fault::NegativeWidth, Fault::Fifo};
+    static const std::vector<Fault> all{Fault::Missing,       Fault::Empty,     Fault::Truncated,
+                                        Fault::Png,           Fault::Directory, Fault::Huge,
+                                        Fault::NegativeWidth, Fault::Fifo,      Fault::RandomBytes};
     return all;
 }
 
@@ -185,13 +190,13 @@ private slots:
     void seatsShowTheExactCase();
 
 private:
-    std::unique_ptr<TFormGame> makeForm(std::uint64_t seed, const robust::ErrorRecorder &errors);
+    std::unique_ptr<TFormGame> makeForm(std::uint64_t seed, const testsupport::ErrorBoxes &errors);
     std::unique_ptr<TFormGame> form_;
 };
 
 void TestPictureFaults::initTestCase()
 {
-    robust::quietIgnoredClicks();
+    testsupport::quietIgnoredClicks();
 }
 
 void TestPictureFaults::cleanup()
@@ -199,7 +204,7 @@ void TestPictureFaults::cleanup()
     form_.reset();
 }
 
-std::unique_ptr<TFormGame> TestPictureFaults::makeForm(std::uint64_t seed, const robust::ErrorRecorder &errors)
+std::unique_ptr<TFormGame> TestPictureFaults::makeForm(std::uint64_t seed, const testsupport::ErrorBoxes &errors)
 {
     auto form = std::make_unique<TFormGame>(std::make_unique<game::SeededRandom>(seed));
     form->setErrorBox(errors.box());
@@ -214,7 +219,8 @@ void TestPictureFaults::spoiledPicture_data()
     QTest::addColumn<bool>("staysBad");
     for (const Sample &sample : samples()) {
         for (const Fault fault : faults()) {
-            QTest::addRow("%s %s at %s", qPrintable(sample.picture), robust::faultName(fault), placeName(sample.place))
+            QTest::addRow("%s %s at %s", qPrintable(sample.picture), testsupport::faultName(fault),
+                          placeName(sample.place))
                 << sample.place << sample.picture << fault << false;
         }
     }
@@ -227,6 +233,12 @@ void TestPictureFaults::spoiledPicture_data()
         << Place::Introduction << QStringLiteral("Krevel.bmp") << Fault::Truncated << true;
     QTest::addRow("Peace.bmp stays a directory from the first game")
         << Place::FirstGame << QStringLiteral("Peace.bmp") << Fault::Directory << true;
+    QTest::addRow("Peace.bmp stays random bytes from the first game")
+        << Place::FirstGame << QStringLiteral("Peace.bmp") << Fault::RandomBytes << true;
+    QTest::addRow("Krevel.bmp stays missing from the first game")
+        << Place::FirstGame << QStringLiteral("Krevel.bmp") << Fault::Missing << true;
+    QTest::addRow("Sherif.bmp stays missing from the first game")
+        << Place::FirstGame << QStringLiteral("Sherif.bmp") << Fault::Missing << true;
     QTest::addRow("Sherif.bmp stays empty from a reveal")
         << Place::Reveal << QStringLiteral("Sherif.bmp") << Fault::Empty << true;
 }
@@ -242,54 +254,68 @@ void TestPictureFaults::spoiledPicture()
     QVERIFY2(plan.moves >= 0, "no seed loads the picture there");
     const QString where = QStringLiteral("seed %1, move %2").arg(plan.seed).arg(plan.moves);
 
-    robust::PictureFolder folder;
+    testsupport::PictureFolder folder;
     QVERIFY(folder.isValid());
-    robust::ErrorRecorder errors;
+    testsupport::ErrorBoxes errors;
+    errors.expect(true);
     form_ = makeForm(plan.seed, errors);
     TFormGame &form = *form_;
     const game::Table &table = form.table();
     game::SeededRandom chooser(testsupport::chooserSeed(plan.seed));
 
     // Up to the move that loads the picture, on good files.
-    if (place == Place::FirstGame)
-        folder.spoil(picture, fault);
-    form.show();
-    QCoreApplication::processEvents();
     if (place != Place::FirstGame) {
+        form.show();
+        QCoreApplication::processEvents();
         for (int m = 0; m < plan.moves; ++m)
             QVERIFY2(testsupport::playMove(form, chooser, How::Mouse), qPrintable(where));
         QCOMPARE(errors.count(), std::size_t{0});
     }
 
-    // The move itself, on the spoiled file.
+    // The event itself, on the spoiled file: the window's first show, or the move.
     const int linesBefore = form.ListGame->count();
+    const QString lastLine = linesBefore > 0 ? form.ListGame->line(0) : QString();
     const auto aliveBefore = table.Alive;
     const QString promptBefore = form.EditHelp->text();
+    QList<QPointer<QWidget>> seatsBefore;
+    for (std::size_t i = 0; i < form.SeatButtons.size(); ++i)
+        seatsBefore << form.SeatButtons[i] << form.NameBoxes[i] << form.VoteBoxes[i];
+    folder.spoil(picture, fault);
     std::optional<Move> failing;
-    if (place != Place::FirstGame) {
-        folder.spoil(picture, fault);
+    if (place == Place::FirstGame) {
+        form.show();
+        // The box comes up after the window, not from inside its first showing.
+        QCOMPARE(errors.count(), std::size_t{0});
+    } else {
         failing = testsupport::nextMove(table, chooser);
         if (!failing)
             QFAIL(qPrintable(where));
         QVERIFY2(testsupport::perform(form, *failing, How::Mouse), qPrintable(where));
-        QCoreApplication::processEvents();
     }
-    // At the first show the error box comes up just after the window.
+    QCoreApplication::processEvents();
     QTRY_COMPARE_WITH_TIMEOUT(errors.count(), std::size_t{1}, 2000);
+    QCoreApplication::processEvents();
+    QCOMPARE(errors.count(), std::size_t{1});
+    QCOMPARE(errors.at(0).parent, &form);
+    QVERIFY(errors.at(0).parentVisible);
     QCOMPARE(errors.at(0).title, QStringLiteral("Krevel"));
     const QString named = QStringLiteral("Cannot load picture \"%1\": ").arg(askedName(place, picture));
-    QVERIFY2(errors.at(0).message.startsWith(named), qPrintable(errors.at(0).message));
-    QVERIFY2(robust::tableFault(table, true).isEmpty(), qPrintable(robust::tableFault(table, true)));
-    QVERIFY2(robust::windowFault(form, true).isEmpty(), qPrintable(robust::windowFault(form, true)));
-    QVERIFY2(robust::stuckFault(table).isEmpty(), qPrintable(robust::stuckFault(table)));
+    if (fault == Fault::Missing)
+        QCOMPARE(errors.at(0).message, named + QStringLiteral("no such file in the working directory"));
+    QVERIFY2(errors.at(0).message.startsWith(named) && errors.at(0).message.size() > named.size(),
+             qPrintable(errors.at(0).message));
+    QVERIFY2(testsupport::tableFault(table, true).isEmpty(), qPrintable(testsupport::tableFault(table, true)));
+    QVERIFY2(testsupport::windowFault(form, true).isEmpty(), qPrintable(testsupport::windowFault(form, true)));
+    QVERIFY2(testsupport::stuckFault(table).isEmpty(), qPrintable(testsupport::stuckFault(table)));
     QVERIFY(form.BtnOK->isEnabled());
 
     // What the failure leaves behind, by place.
-    const QStringList lines = robust::currentGameLines(*form.ListGame);
+    const QStringList lines = testsupport::currentGameLines(*form.ListGame);
     const QString role = qs(game::RoleNames[table.Roles[0]]);
     std::int32_t condemned = -1;
     for (std::int32_t i = 0; i < table.SeatCount; ++i) {
-        if (aliveBefore[static_cast<std::size_t>(i)] && !table.Alive[static_cast<std::size_t>(i)])
+        const auto at = static_cast<std::size_t>(i);
+        if (at < aliveBefore.size() && aliveBefore[at] && !table.Alive[at]) // no seats before the first show
             condemned = i;
     }
     const auto killLine = [&](std::int32_t seat) {
@@ -303,16 +329,25 @@ void TestPictureFaults::spoiledPicture()
         const QStringList opening{QStringLiteral("You role are ") + role, QStringLiteral("Game with 9 gamers"),
                                   QStringLiteral("New game"), QStringLiteral("=============")};
         QCOMPARE(lines, opening);
-        QCOMPARE(table.Phase, std::uint8_t(game::PhaseIntroduction));
+        QCOMPARE(form.ListGame->count(), linesBefore + 4);
+        QCOMPARE(qs(game::text::RolePictures[table.Roles[0]]), picture);
+        QCOMPARE(table.Phase, game::PhaseIntroduction);
         const bool first = place == Place::FirstGame;
+        if (!first)
+            QCOMPARE(form.ListGame->line(4), lastLine);
+        for (const QPointer<QWidget> &control : seatsBefore)
+            QVERIFY(control.isNull());
         QCOMPARE(form.BtnOK->text(), first ? QStringLiteral("BtnOK") : QStringLiteral("New Game"));
         QCOMPARE(form.EditHelp->text(), first ? QString() : QStringLiteral("Game over"));
         QVERIFY(form.SeatButtons[0]->icon().isNull());
+        QVERIFY(form.isVisible());
+        const QRect desktop = form.screen()->availableGeometry();
+        QVERIFY((form.frameGeometry().center() - desktop.center()).manhattanLength() <= 1);
         break;
     }
     case Place::Introduction:
         QCOMPARE(lines.first(), QStringLiteral("Night for krevel introduce"));
-        QCOMPARE(table.Phase, std::uint8_t(game::PhaseIntroduction));
+        QCOMPARE(table.Phase, game::PhaseIntroduction);
         QCOMPARE(form.EditHelp->text(), QStringLiteral("It is 1st night, krevel introduce"));
         QCOMPARE(form.BtnOK->text(), QStringLiteral("Start"));
         QCOMPARE(form.VoteBoxes[0]->text(), QStringLiteral("krevel"));
@@ -328,7 +363,7 @@ void TestPictureFaults::spoiledPicture()
         // The elimination is done; no separator, role line or verdict yet.
         QVERIFY2(condemned >= 0, "no seat was taken out of play");
         QCOMPARE(lines.first(), killLine(condemned));
-        QCOMPARE(robust::countVerdicts(lines), 0);
+        QCOMPARE(testsupport::countVerdicts(lines), 0);
         QVERIFY(!lines.contains(QStringLiteral("-------------")));
         QVERIFY(table.Phase == game::PhaseDayVote || table.Phase == game::PhaseNightPick);
         QVERIFY(form.BtnOK->text() != QStringLiteral("New Game"));
@@ -342,19 +377,47 @@ void TestPictureFaults::spoiledPicture()
         QVERIFY(!table.KnownKrevel.empty());
         QCOMPARE(table.KnownKrevel.back(), failing->seat);
         QVERIFY(!table.CheckPending);
-        QCOMPARE(table.Phase, std::uint8_t(game::PhaseCommissarCheck));
+        QCOMPARE(table.Phase, game::PhaseCommissarCheck);
         QCOMPARE(form.EditHelp->text(), promptBefore);
         break;
+    }
+
+    if (place == Place::FirstGame || place == Place::NextGame) {
+        // The main button still starts the game. A krevel player's first night asks for the krevel
+        // picture again, which fails once more while the file stays bad.
+        if (!staysBad)
+            folder.mend(picture);
+        const int dealt = form.ListGame->count();
+        QVERIFY2(testsupport::perform(form, Move{}, How::Mouse), qPrintable(where));
+        QCoreApplication::processEvents();
+        QStringList newLines;
+        for (int row = 0; row < form.ListGame->count() - dealt; ++row)
+            newLines << form.ListGame->line(row);
+        QCOMPARE(newLines.count(QStringLiteral("Night for krevel introduce")), 1);
+        QCOMPARE(newLines.constLast(), QStringLiteral("Night for krevel introduce"));
+        if (staysBad && table.Roles[0] == game::Krevel) {
+            QCOMPARE(errors.count(), std::size_t{2});
+            const QString again = QStringLiteral("Cannot load picture \"krevel.bmp\": ");
+            if (fault == Fault::Missing)
+                QCOMPARE(errors.last().message, again + QStringLiteral("no such file in the working directory"));
+            QVERIFY2(errors.last().message.startsWith(again), qPrintable(errors.last().message));
+        } else {
+            QCOMPARE(errors.count(), std::size_t{1});
+            QVERIFY(table.Phase != game::PhaseIntroduction);
+            QCOMPARE(form.EditHelp->text(),
+                     table.Roles[0] == game::Krevel ? QStringLiteral("It is 1st night, krevel introduce")
+                                                    : QStringLiteral("Morning. Please vote"));
+        }
     }
 
     if (staysBad) {
         // No hang and no dead end, whatever the errors; every one names the file.
         for (int m = 0; m < 80; ++m) {
             QVERIFY2(testsupport::playMove(form, chooser, How::Mouse),
-                     qPrintable(where + QStringLiteral(": ") + robust::stuckFault(table)));
+                     qPrintable(where + QStringLiteral(": ") + testsupport::stuckFault(table)));
             QCoreApplication::processEvents();
-            const QString broken
-                = robust::tableFault(table, true) + robust::windowFault(form, true) + robust::stuckFault(table);
+            const QString broken = testsupport::tableFault(table, true) + testsupport::windowFault(form, true)
+                + testsupport::stuckFault(table);
             QVERIFY2(broken.isEmpty(), qPrintable(QStringLiteral("%1, bad move %2: %3").arg(where).arg(m).arg(broken)));
         }
         for (std::size_t k = 0; k < errors.count(); ++k) {
@@ -373,22 +436,22 @@ void TestPictureFaults::spoiledPicture()
     while (table.Phase != game::PhaseOver || (endedWhileBad && moves == 0)) {
         QVERIFY2(moves < MaxMoves, qPrintable(where + QStringLiteral(": no end")));
         QVERIFY2(testsupport::playMove(form, chooser, How::Mouse),
-                 qPrintable(where + QStringLiteral(": ") + robust::stuckFault(table)));
+                 qPrintable(where + QStringLiteral(": ") + testsupport::stuckFault(table)));
         ++moves;
-        const QString broken
-            = robust::tableFault(table, true) + robust::windowFault(form, false) + robust::stuckFault(table);
+        const QString broken = testsupport::tableFault(table, true) + testsupport::windowFault(form, false)
+            + testsupport::stuckFault(table);
         QVERIFY2(broken.isEmpty(),
                  qPrintable(QStringLiteral("%1, move %2 after mending: %3").arg(where).arg(moves).arg(broken)));
     }
     QCOMPARE(errors.count(), errorsBefore);
     QCOMPARE(form.BtnOK->text(), QStringLiteral("New Game"));
     QCOMPARE(form.EditHelp->text(), QStringLiteral("Game over"));
-    const QStringList ended = robust::currentGameLines(*form.ListGame);
-    QCOMPARE(robust::countVerdicts(ended), 1);
+    const QStringList ended = testsupport::currentGameLines(*form.ListGame);
+    QCOMPARE(testsupport::countVerdicts(ended), 1);
     QCOMPARE(ended.count(QStringLiteral("-------------")), 1);
     if (!staysBad && condemned >= 0)
         QCOMPARE(ended.count(killLine(condemned)), 1);
-    QVERIFY(robust::tableFault(table, false).isEmpty());
+    QVERIFY(testsupport::tableFault(table, false).isEmpty());
 }
 
 void TestPictureFaults::exactCaseWins_data()
@@ -453,7 +516,7 @@ void TestPictureFaults::exactCaseWins()
 // name finds its own exact match before the picture the deal showed.
 void TestPictureFaults::seatsShowTheExactCase()
 {
-    robust::PictureFolder folder;
+    testsupport::PictureFolder folder;
     QVERIFY(folder.isValid());
     folder.write(QStringLiteral("peace.bmp"), testsupport::bmpBytes(solid(Qt::red)));
     folder.write(QStringLiteral("PEACE.BMP"), testsupport::bmpBytes(solid(Qt::green)));
@@ -461,7 +524,7 @@ void TestPictureFaults::seatsShowTheExactCase()
     folder.write(QStringLiteral("Krevel.bmp"), testsupport::bmpBytes(solid(Qt::yellow)));
     folder.write(QStringLiteral("krevel.bmp"), testsupport::bmpBytes(solid(Qt::cyan)));
 
-    robust::ErrorRecorder errors;
+    testsupport::ErrorBoxes errors;
     form_ = makeForm(testsupport::seedDealing(game::Honest), errors);
     form_->show();
     QCoreApplication::processEvents();

@@ -1,12 +1,12 @@
 // Finding a seat picture by name without regard to case, its errors, and reloading a changed file.
 #include "bmp_bytes.h"
+#include "picture_folder.h"
 #include "pictures.h"
 
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
@@ -29,23 +29,6 @@ QRgb colourOf(const QImage &image)
 {
     return image.isNull() ? 0 : image.pixel(0, 0) | 0xff000000u;
 }
-
-// An empty folder made the working directory while the object lives.
-class Folder {
-public:
-    Folder() : previous_(QDir::currentPath()) { ok_ = dir_.isValid() && QDir::setCurrent(dir_.path()); }
-    ~Folder() { QDir::setCurrent(previous_); }
-    Folder(const Folder &) = delete;
-    Folder &operator=(const Folder &) = delete;
-    bool ok() const { return ok_; }
-    QDir dir() const { return QDir(dir_.path()); }
-    QString path(const QString &file) const { return dir_.filePath(file); }
-
-private:
-    QTemporaryDir dir_;
-    QString previous_;
-    bool ok_ = false;
-};
 
 // What the lookup raised, or an empty reason when it found something.
 struct Outcome {
@@ -115,9 +98,9 @@ void TestPictureLookup::caseIsIgnored()
 {
     QFETCH(QString, onDisk);
     QFETCH(QString, asked);
-    Folder folder;
-    QVERIFY(folder.ok());
-    QVERIFY(writeFile(folder.path(onDisk), bmpOf(Green)));
+    testsupport::PictureFolder folder(testsupport::PictureFolder::Empty);
+    QVERIFY(folder.isValid());
+    QVERIFY(folder.write(onDisk, bmpOf(Green)));
 
     const Outcome found = lookUp(folder.dir(), asked);
     QCOMPARE(found.reason, QString());
@@ -130,11 +113,11 @@ void TestPictureLookup::caseIsIgnored()
 
 void TestPictureLookup::exactCaseWins()
 {
-    Folder folder;
-    QVERIFY(folder.ok());
+    testsupport::PictureFolder folder(testsupport::PictureFolder::Empty);
+    QVERIFY(folder.isValid());
     const QList<std::pair<QString, QRgb>> variants{{"PEACE.BMP", Red}, {"peace.bmp", Green}, {"Peace.bmp", Blue}};
     for (const auto &[name, colour] : variants)
-        QVERIFY(writeFile(folder.path(name), bmpOf(colour)));
+        QVERIFY(folder.write(name, bmpOf(colour)));
     if (QDir(folder.dir()).entryList(QDir::Files).size() != 3)
         QSKIP("the file system of the temporary folder ignores case");
 
@@ -151,8 +134,8 @@ void TestPictureLookup::exactCaseWins()
 
 void TestPictureLookup::directoryIsNoPicture()
 {
-    Folder folder;
-    QVERIFY(folder.ok());
+    testsupport::PictureFolder folder(testsupport::PictureFolder::Empty);
+    QVERIFY(folder.isValid());
     QVERIFY(folder.dir().mkdir("Peace.bmp"));
 
     const Outcome found = lookUp(folder.dir(), "Peace.bmp");
@@ -166,7 +149,7 @@ void TestPictureLookup::directoryIsNoPicture()
     QVERIFY2(lookUp(folder.dir(), "peace.bmp").reason.contains("directory"), "asked as peace.bmp");
 
     // A file of another case is found past the directory.
-    QVERIFY(writeFile(folder.path("PEACE.BMP"), bmpOf(Red)));
+    QVERIFY(folder.write("PEACE.BMP", bmpOf(Red)));
     QCOMPARE(lookUp(folder.dir(), "Peace.bmp").found, QStringLiteral("PEACE.BMP"));
     QCOMPARE(load("Peace.bmp", &image).reason, QString());
     QCOMPARE(colourOf(image), Red);
@@ -184,10 +167,10 @@ void TestPictureLookup::missingPicture_data()
 void TestPictureLookup::missingPicture()
 {
     QFETCH(QStringList, present);
-    Folder folder;
-    QVERIFY(folder.ok());
+    testsupport::PictureFolder folder(testsupport::PictureFolder::Empty);
+    QVERIFY(folder.isValid());
     for (const QString &name : present)
-        QVERIFY(writeFile(folder.path(name), bmpOf(Red)));
+        QVERIFY(folder.write(name, bmpOf(Red)));
 
     const QString expected = QStringLiteral("Cannot load picture \"Peace.bmp\": no such file in the working directory");
     const Outcome found = lookUp(folder.dir(), "Peace.bmp");
@@ -204,9 +187,9 @@ void TestPictureLookup::missingPicture()
 // length and modification time.
 void TestPictureLookup::rewrittenPictureIsReadAgain()
 {
-    Folder folder;
-    QVERIFY(folder.ok());
-    const QString path = folder.path("Peace.bmp");
+    testsupport::PictureFolder folder(testsupport::PictureFolder::Empty);
+    QVERIFY(folder.isValid());
+    const QString path = folder.filePath("Peace.bmp");
     QVERIFY(writeFile(path, bmpOf(Red)));
     const QDateTime written = QFileInfo(path).lastModified();
     const auto rewrite = [&](const QByteArray &bytes) {
@@ -240,7 +223,7 @@ void TestPictureLookup::rewrittenPictureIsReadAgain()
     QVERIFY(QFile::remove(path));
     QCOMPARE(load("Peace.bmp", &image).what,
              QStringLiteral("Cannot load picture \"Peace.bmp\": no such file in the working directory"));
-    QVERIFY(writeFile(folder.path("peace.bmp"), bmpOf(Green)));
+    QVERIFY(folder.write("peace.bmp", bmpOf(Green)));
     QCOMPARE(load("Peace.bmp", &image).reason, QString());
     QCOMPARE(colourOf(image), Green);
 }
@@ -249,9 +232,9 @@ void TestPictureLookup::rewrittenPictureIsReadAgain()
 // shows at the second.
 void TestPictureLookup::folderChangesShowAtTheNextLoad()
 {
-    Folder folder;
-    QVERIFY(folder.ok());
-    QVERIFY(writeFile(folder.path("Krevel.bmp"), bmpOf(Red)));
+    testsupport::PictureFolder folder(testsupport::PictureFolder::Empty);
+    QVERIFY(folder.isValid());
+    QVERIFY(folder.write("Krevel.bmp", bmpOf(Red)));
 
     QImage image;
     for (int load = 0; load < 2; ++load) {
@@ -259,22 +242,22 @@ void TestPictureLookup::folderChangesShowAtTheNextLoad()
         QCOMPARE(colourOf(image), Red);
     }
     // The file found is read again: new bytes show.
-    QVERIFY(writeFile(folder.path("Krevel.bmp"), bmpOf(Blue)));
+    QVERIFY(folder.write("Krevel.bmp", bmpOf(Blue)));
     QCOMPARE(::load("krevel.bmp", &image).reason, QString());
     QCOMPARE(colourOf(image), Blue);
     // A variant that comes first in sorted order is now the one used.
-    QVERIFY(writeFile(folder.path("KREVEL.bmp"), bmpOf(Green)));
+    QVERIFY(folder.write("KREVEL.bmp", bmpOf(Green)));
     QCOMPARE(::load("krevel.bmp", &image).reason, QString());
     QCOMPARE(colourOf(image), Green);
     // Renamed to the exact name, a file wins over the variant.
-    QVERIFY(QFile::rename(folder.path("Krevel.bmp"), folder.path("krevel.bmp")));
+    QVERIFY(QFile::rename(folder.filePath("Krevel.bmp"), folder.filePath("krevel.bmp")));
     if (QDir(folder.dir()).entryList(QDir::Files).size() == 2) {
         QCOMPARE(::load("krevel.bmp", &image).reason, QString());
         QCOMPARE(colourOf(image), Blue);
     }
     // And with every variant gone, there is no picture.
     for (const QString &file : QDir(folder.dir()).entryList(QDir::Files))
-        QVERIFY(QFile::remove(folder.path(file)));
+        QVERIFY(QFile::remove(folder.filePath(file)));
     QCOMPARE(::load("krevel.bmp", &image).what,
              QStringLiteral("Cannot load picture \"krevel.bmp\": no such file in the working directory"));
 }
@@ -294,9 +277,9 @@ void TestPictureLookup::oversizedFileIsNotRead()
 {
     QFETCH(qint64, extra);
     QFETCH(QString, reason);
-    Folder folder;
-    QVERIFY(folder.ok());
-    const QString path = folder.path("Peace.bmp");
+    testsupport::PictureFolder folder(testsupport::PictureFolder::Empty);
+    QVERIFY(folder.isValid());
+    const QString path = folder.filePath("Peace.bmp");
     QVERIFY(writeFile(path, bmpOf(Red)));
     // The loader's cap: a 4096 x 4096 image at 32 bits and room for its headers; sparse where the
     // file system allows it, so the padding costs no disk.

@@ -1,4 +1,5 @@
-// The random sources: distinct sequences after every reseed, draws in range, and roughly uniform.
+// The random sources: distinct sequences after every reseed, draws in range, uniform, unbiased at large bounds.
+#include "five_sigma.h"
 #include "random.h"
 
 #include <QList>
@@ -7,6 +8,7 @@
 #include <QTest>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstdint>
 #include <limits>
@@ -25,6 +27,10 @@ private slots:
     void drawsStayInRange();
     void drawsAreRoughlyUniform_data();
     void drawsAreRoughlyUniform();
+    void drawsAreUniform_data();
+    void drawsAreUniform();
+    void largeBoundHasNoModuloBias_data();
+    void largeBoundHasNoModuloBias();
 };
 
 namespace {
@@ -178,6 +184,103 @@ void TestRandom::drawsAreRoughlyUniform()
         const int count = counts[static_cast<std::size_t>(b)];
         QVERIFY2(count > PerBucket - 500 && count < PerBucket + 500,
                  qPrintable(QStringLiteral("bucket %1 of %2 holds %3").arg(b).arg(buckets).arg(count)));
+    }
+}
+
+void TestRandom::drawsAreUniform_data()
+{
+    QTest::addColumn<int>("n");
+    QTest::addColumn<int>("reseedEvery"); // 0: never
+
+    QTest::newRow("n = 1") << 1 << 0;
+    QTest::newRow("n = 3") << 3 << 0;
+    QTest::newRow("n = 8") << 8 << 0;
+    QTest::newRow("n = 9") << 9 << 0;
+    // The table reseeds at every step, so the first draws after a reseed matter most.
+    QTest::newRow("n = 9, reseeded before every draw") << 9 << 1;
+    QTest::newRow("n = 8, reseeded every third draw") << 8 << 3;
+    QTest::newRow("n = 3, reseeded before every draw") << 3 << 1;
+}
+
+// Each value of [0, n) as often as the others, from the table's source and from the generator itself.
+void TestRandom::drawsAreUniform()
+{
+    QFETCH(int, n);
+    QFETCH(int, reseedEvery);
+
+    constexpr int Draws = 90000;
+    constexpr std::uint64_t Seed = 20240611;
+    game::SeededRandom random(Seed);
+    game::SplitMix generator(Seed);
+    std::vector<double> fromRandom(static_cast<std::size_t>(n));
+    std::vector<double> fromGenerator(static_cast<std::size_t>(n));
+    for (int k = 0; k < Draws; ++k) {
+        if (reseedEvery > 0 && k % reseedEvery == 0)
+            random.reseed();
+        const std::int32_t a = random.draw(n);
+        const std::int32_t b = generator.below(n);
+        QVERIFY2(
+            a >= 0 && a < n && b >= 0 && b < n,
+            qPrintable(
+                QStringLiteral("seed %1, draw %2: %3 and %4 outside [0, %5)").arg(Seed).arg(k).arg(a).arg(b).arg(n)));
+        ++fromRandom[static_cast<std::size_t>(a)];
+        ++fromGenerator[static_cast<std::size_t>(b)];
+    }
+    if (n == 1)
+        return;
+    for (std::int32_t v = 0; v < n; ++v) {
+        for (const auto *counts : {&fromRandom, &fromGenerator}) {
+            const QString problem
+                = testsupport::outsideFiveSigma((*counts)[static_cast<std::size_t>(v)], Draws, 1.0 / n);
+            QVERIFY2(problem.isEmpty(),
+                     qPrintable(QStringLiteral("seed %1, %2, value %3: %4")
+                                    .arg(Seed)
+                                    .arg(counts == &fromRandom ? "SeededRandom" : "SplitMix")
+                                    .arg(v)
+                                    .arg(problem)));
+        }
+    }
+}
+
+void TestRandom::largeBoundHasNoModuloBias_data()
+{
+    QTest::addColumn<int>("n");
+    // 2^32 mod n is large for these, so a plain modulo favours the low values and a multiply without
+    // rejection favours some residues; 2^31 - 1 is the largest bound a draw takes.
+    QTest::newRow("3 * 2^29") << (3 << 29);
+    QTest::newRow("5 * 2^28") << (5 << 28);
+    QTest::newRow("2^31 - 1") << 2147483647;
+}
+
+void TestRandom::largeBoundHasNoModuloBias()
+{
+    QFETCH(int, n);
+
+    constexpr int Draws = 300000;
+    constexpr std::uint64_t Seed = 99;
+    game::SeededRandom random(Seed);
+    std::array<double, 8> eighths{};
+    std::array<double, 3> residues{};
+    const std::int32_t halfway = n / 2;
+    double lowHalf = 0;
+    for (int k = 0; k < Draws; ++k) {
+        const std::int32_t v = random.draw(n);
+        QVERIFY2(v >= 0 && v < n, qPrintable(QStringLiteral("seed %1, draw %2: %3").arg(Seed).arg(k).arg(v)));
+        lowHalf += v < halfway;
+        ++eighths[static_cast<std::size_t>(static_cast<std::int64_t>(v) * 8 / n)];
+        ++residues[static_cast<std::size_t>(v % 3)];
+    }
+    const double half = static_cast<double>(halfway) / n;
+    QString problem = testsupport::outsideFiveSigma(lowHalf, Draws, half);
+    QVERIFY2(problem.isEmpty(), qPrintable(QStringLiteral("seed %1, the low half: %2").arg(Seed).arg(problem)));
+    for (std::size_t e = 0; e < 8; ++e) {
+        problem = testsupport::outsideFiveSigma(eighths[e], Draws, 1.0 / 8);
+        QVERIFY2(problem.isEmpty(), qPrintable(QStringLiteral("seed %1, eighth %2: %3").arg(Seed).arg(e).arg(problem)));
+    }
+    for (std::size_t r = 0; r < 3; ++r) {
+        problem = testsupport::outsideFiveSigma(residues[r], Draws, 1.0 / 3);
+        QVERIFY2(problem.isEmpty(),
+                 qPrintable(QStringLiteral("seed %1, residue %2 mod 3: %3").arg(Seed).arg(r).arg(problem)));
     }
 }
 

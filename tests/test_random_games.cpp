@@ -1,8 +1,8 @@
 // Thousands of random games driven through the two handlers only, with the rules checked after every event.
 #include "moves.h"
-#include "phases_waits.h"
 #include "recording_view.h"
 #include "table.h"
+#include "wait_places.h"
 
 #include <QTest>
 
@@ -152,7 +152,7 @@ private:
         const std::string promptBefore = view_.prompt;
         const std::string captionBefore = view_.caption;
         const bool enabledBefore = view_.enabled;
-        const std::uint8_t phase = table_.Phase;
+        const game::Phase phase = table_.Phase;
         const bool choice = table_.choiceOpen();
         const bool check = table_.CheckPending;
         const bool valid = (choice || check) && testsupport::isValidChoice(table_, seat);
@@ -211,7 +211,7 @@ private:
     // Checked at every rest: the game is in one of the waits, showing what that wait allows.
     std::string restsInAWait() const
     {
-        if (!phases::withinWait(table_, view_.caption, view_.prompt))
+        if (!testsupport::withinWait(table_, view_.caption, view_.prompt))
             return "resting at phase " + std::to_string(table_.Phase) + " in no wait: \"" + view_.caption + "\" / \""
                 + view_.prompt + "\"";
         if (table_.choiceOpen() != (table_.Phase == game::PhaseDayVote || table_.Phase == game::PhaseNightPick))
@@ -243,7 +243,7 @@ private:
     {
         if (!view_.fault.empty())
             return view_.fault;
-        const phases::Wait *wait = phases::arrivalAt(table_, view_.caption, view_.prompt, view_.enabled);
+        const testsupport::WaitPlace *wait = testsupport::arrivalAt(table_, view_.caption, view_.prompt, view_.enabled);
         if (wait == nullptr)
             return "a press came to rest at phase " + std::to_string(table_.Phase) + " in no wait: \"" + view_.caption
                 + "\" / \"" + view_.prompt + "\" / " + (view_.enabled ? "enabled" : "disabled");

@@ -1,9 +1,9 @@
 // Whole games replayed from scripts of draws, one for each role of the player, checked at every rest.
-#include "phases_script.h"
+#include "scripted_game.h"
 
 #include <QTest>
 
-using phases::ScriptedGame;
+using testsupport::ScriptedGame;
 
 namespace {
 
@@ -13,7 +13,7 @@ QStringList namesOfSeats(const testsupport::RecordingView &view)
 {
     QStringList names;
     for (const auto &seat : view.seats)
-        names << phases::qs(seat.name);
+        names << testsupport::qs(seat.name);
     return names;
 }
 
@@ -40,10 +40,12 @@ void TestScriptedGames::honestPlayerIsExecutedAndTheRestPlaysOut()
     g.table.init(9);
     EXPECT_SHOWN(g, {"You role are honest", "Game with 9 gamers", "New game", "============="},
                  "You are honest . Press start", "Start", true);
-    QCOMPARE(g.table.Roles, (std::vector<std::uint8_t>{0, 0, 1, 0, 2, 0, 0, 1, 0}));
+    QCOMPARE(g.table.Roles,
+             (std::vector<game::Role>{game::Honest, game::Honest, game::Krevel, game::Honest, game::Commissar,
+                                      game::Honest, game::Honest, game::Krevel, game::Honest}));
     QCOMPARE(namesOfSeats(g.view),
              (QStringList{"you", "1 comp", "2 comp", "3 comp", "4 comp", "5 comp", "6 comp", "7 comp", "8 comp"}));
-    QCOMPARE(phases::pictures(g.view), (QStringList{"Peace.bmp", "", "", "", "", "", "", "", ""}));
+    QCOMPARE(testsupport::pictures(g.view), (QStringList{"Peace.bmp", "", "", "", "", "", "", "", ""}));
 
     g.draws({4,    // the player's place: s = 5
              5, 3, // 5 comp: 5 (itself, again), then 3
@@ -55,9 +57,9 @@ void TestScriptedGames::honestPlayerIsExecutedAndTheRestPlaysOut()
                  {"8 comp votes for 1 comp", "7 comp votes for 3 comp", "6 comp votes for 1 comp",
                   "5 comp votes for 3 comp", "Morning", "Night for krevel introduce"},
                  "Morning. Please vote", "Start", false);
-    QCOMPARE(g.table.Phase, std::uint8_t(game::PhaseDayVote));
+    QCOMPARE(g.table.Phase, game::PhaseDayVote);
     QCOMPARE(g.table.VoteSplit, 5);
-    QCOMPARE(phases::voteBoxes(g.view), (QStringList{"", "", "", "", "", "3 comp", "1 comp", "3 comp", "1 comp"}));
+    QCOMPARE(testsupport::voteBoxes(g.view), (QStringList{"", "", "", "", "", "3 comp", "1 comp", "3 comp", "1 comp"}));
     QCOMPARE(g.lastBounds(7), (QList<int>{8, 9, 9, 9, 9, 9, 9})); // s = 1 + draw(8), then seats
 
     // "Start" stays until the first seat click of the game.
@@ -82,11 +84,11 @@ void TestScriptedGames::honestPlayerIsExecutedAndTheRestPlaysOut()
                   "2 comp votes for 5 comp", "Vote isn't passed", "4 comp votes for 3 comp", "3 comp votes for 6 comp",
                   "2 comp votes for 1 comp", "1 comp votes for 3 comp"},
                  "Vote isn't passed,again", "OK", false);
-    QCOMPARE(g.table.Phase, std::uint8_t(game::PhaseDayVote));
+    QCOMPARE(g.table.Phase, game::PhaseDayVote);
     QCOMPARE(g.table.VoteSplit, 2);
     // The failed vote keeps the votes; 1 comp votes again only when the main button is pressed.
     QCOMPARE(g.table.Votes[1], 3);
-    QCOMPARE(phases::voteBoxes(g.view),
+    QCOMPARE(testsupport::voteBoxes(g.view),
              (QStringList{"", "", "5 comp", "7 comp", "7 comp", "7 comp", "7 comp", "you", "7 comp"}));
 
     g.click(7);
@@ -107,8 +109,9 @@ void TestScriptedGames::honestPlayerIsExecutedAndTheRestPlaysOut()
                   "7 comp killed, it's krevel", "1 comp votes for 7 comp"},
                  "Morning. Please vote", "OK", false);
     QCOMPARE(g.lastBounds(12), (QList<int>{9, 9, 9, 9, 9, 9, 8, 9, 1, 9, 9, 9}));
-    QCOMPARE(phases::toList(g.table.KnownKrevel), QList<int>{2});
-    QCOMPARE(phases::pictures(g.view), (QStringList{"Peace.bmp", "", "", "", "", "", "Smert.bmp", "Smert.bmp", ""}));
+    QCOMPARE(testsupport::toList(g.table.KnownKrevel), QList<int>{2});
+    QCOMPARE(testsupport::pictures(g.view),
+             (QStringList{"Peace.bmp", "", "", "", "", "", "Smert.bmp", "Smert.bmp", ""}));
     QCOMPARE(g.table.VoteSplit, 3);
 
     g.click(6);
@@ -153,12 +156,12 @@ void TestScriptedGames::honestPlayerIsExecutedAndTheRestPlaysOut()
                   "2 comp votes for you",
                   "1 comp votes for you"},
                  "Game over", "New Game", true);
-    QCOMPARE(g.table.Phase, std::uint8_t(game::PhaseOver));
+    QCOMPARE(g.table.Phase, game::PhaseOver);
     QCOMPARE(g.table.CheckPending, false);
-    QCOMPARE(phases::pictures(g.view),
+    QCOMPARE(testsupport::pictures(g.view),
              (QStringList{"Smert.bmp", "Peace.bmp", "Smert.bmp", "Peace.bmp", "Smert.bmp", "Peace.bmp", "Smert.bmp",
                           "Smert.bmp", "Peace.bmp"}));
-    QCOMPARE(phases::voteBoxes(g.view), QStringList(9, QString()));
+    QCOMPARE(testsupport::voteBoxes(g.view), QStringList(9, QString()));
 
     g.view.recordEvents = true;
     g.draws({0,    // the commissar: you
@@ -167,22 +170,22 @@ void TestScriptedGames::honestPlayerIsExecutedAndTheRestPlaysOut()
     g.press();
     EXPECT_SHOWN(g, {"You role are commissar", "Game with 9 gamers", "New game", "============="},
                  "You are commissar . Press start", "Start", true);
-    QCOMPARE(phases::qs(g.view.log[g.view.log.size() - 5]), QStringLiteral("Citizens win"));
+    QCOMPARE(testsupport::qs(g.view.log[g.view.log.size() - 5]), QStringLiteral("Citizens win"));
     QCOMPARE(g.table.SeatCount, 9);
-    QCOMPARE(g.table.Phase, std::uint8_t(game::PhaseIntroduction));
+    QCOMPARE(g.table.Phase, game::PhaseIntroduction);
     QCOMPARE(g.table.Alive, std::vector<std::uint8_t>(9, 1));
     QVERIFY(g.table.KnownKrevel.empty());
     QStringList seatEvents;
     for (const auto &event : g.view.events) {
         if (event.rfind("create:", 0) == 0 || event.rfind("destroy:", 0) == 0)
-            seatEvents << phases::qs(event);
+            seatEvents << testsupport::qs(event);
     }
     QCOMPARE(seatEvents,
              (QStringList{"destroy:0", "destroy:1", "destroy:2", "destroy:3", "destroy:4", "destroy:5", "destroy:6",
                           "destroy:7", "destroy:8", "create:0", "create:1", "create:2", "create:3", "create:4",
                           "create:5", "create:6", "create:7", "create:8"}));
-    QCOMPARE(phases::pictures(g.view), (QStringList{"Sherif.bmp", "", "", "", "", "", "", "", ""}));
-    QCOMPARE(phases::voteBoxes(g.view), QStringList(9, QString()));
+    QCOMPARE(testsupport::pictures(g.view), (QStringList{"Sherif.bmp", "", "", "", "", "", "", "", ""}));
+    QCOMPARE(testsupport::voteBoxes(g.view), QStringList(9, QString()));
     QCOMPARE(namesOfSeats(g.view).first(), QStringLiteral("you"));
 }
 
@@ -197,7 +200,7 @@ void TestScriptedGames::commissarFindsKrevel()
     g.table.init(9);
     EXPECT_SHOWN(g, {"You role are commissar", "Game with 9 gamers", "New game", "============="},
                  "You are commissar . Press start", "Start", true);
-    QCOMPARE(phases::pictures(g.view).first(), QStringLiteral("Sherif.bmp"));
+    QCOMPARE(testsupport::pictures(g.view).first(), QStringLiteral("Sherif.bmp"));
 
     g.draws({7,   // the player's place: s = 8
              1}); // 8 comp, a krevel: 1
@@ -223,7 +226,7 @@ void TestScriptedGames::commissarFindsKrevel()
                   "6 comp votes for 4 comp", "5 comp votes for 1 comp", "4 comp votes for 1 comp",
                   "3 comp votes for 1 comp", "2 comp votes for 1 comp", "1 comp votes for 2 comp"},
                  "Press ok", "OK", false);
-    QCOMPARE(g.table.Phase, std::uint8_t(game::PhaseCommissarCheck));
+    QCOMPARE(g.table.Phase, game::PhaseCommissarCheck);
     QCOMPARE(g.table.CheckPending, true);
 
     g.click(1); // dead
@@ -232,12 +235,12 @@ void TestScriptedGames::commissarFindsKrevel()
     g.click(3);
     EXPECT_SHOWN(g, {"3 comp is krevel"}, "Incorrect choice", "OK", true);
     QCOMPARE(g.table.CheckPending, false);
-    QCOMPARE(phases::toList(g.table.KnownKrevel), QList<int>{3});
-    QCOMPARE(phases::qs(g.view.seats[3].picture), QStringLiteral("Krevel.bmp"));
+    QCOMPARE(testsupport::toList(g.table.KnownKrevel), QList<int>{3});
+    QCOMPARE(testsupport::qs(g.view.seats[3].picture), QStringLiteral("Krevel.bmp"));
     g.click(8); // one check a night
     EXPECT_SHOWN(g, NoLines, "Incorrect choice", "OK", true);
-    QCOMPARE(phases::toList(g.table.KnownKrevel), QList<int>{3});
-    QCOMPARE(phases::qs(g.view.seats[8].picture), QString());
+    QCOMPARE(testsupport::toList(g.table.KnownKrevel), QList<int>{3});
+    QCOMPARE(testsupport::qs(g.view.seats[8].picture), QString());
 
     g.view.recordEvents = true;
     g.view.events.clear();
@@ -258,12 +261,12 @@ void TestScriptedGames::commissarFindsKrevel()
     QStringList prompts;
     for (const auto &event : g.view.events) {
         if (event.rfind("prompt:", 0) == 0)
-            prompts << phases::qs(event.substr(7));
+            prompts << testsupport::qs(event.substr(7));
     }
     // "Press OK" is shown and overwritten within the one press.
     QCOMPARE(prompts, (QStringList{"Press OK", "Vote isn't passed,again", "Morning. Please vote"}));
     g.view.recordEvents = false;
-    QCOMPARE(phases::qs(g.view.seats[3].picture), QStringLiteral("Krevel.bmp"));
+    QCOMPARE(testsupport::qs(g.view.seats[3].picture), QStringLiteral("Krevel.bmp"));
 
     g.click(3);
     EXPECT_SHOWN(g, {"you votes for 3 comp"}, "Press ok", "OK", true);
@@ -271,14 +274,14 @@ void TestScriptedGames::commissarFindsKrevel()
     g.press();
     EXPECT_SHOWN(g, {"It is night, comissar", "3 comp killed, it's krevel", "3 comp votes for you"}, "Press ok", "OK",
                  false);
-    QCOMPARE(phases::qs(g.view.seats[3].picture), QStringLiteral("Smert.bmp"));
+    QCOMPARE(testsupport::qs(g.view.seats[3].picture), QStringLiteral("Smert.bmp"));
     QVERIFY(g.table.KnownKrevel.empty());
     QCOMPARE(g.table.CheckPending, true);
 
     g.click(5);
     EXPECT_SHOWN(g, {"5 comp is honest"}, "Press ok", "OK", true);
     QVERIFY(g.table.KnownKrevel.empty());
-    QCOMPARE(phases::qs(g.view.seats[5].picture), QString()); // only a found krevel is marked
+    QCOMPARE(testsupport::qs(g.view.seats[5].picture), QString()); // only a found krevel is marked
 
     g.draws({6,       // 8 comp picks 6
              0,       // the player's place: s = 1, every computer seat votes before the player
@@ -300,7 +303,7 @@ void TestScriptedGames::commissarFindsKrevel()
                   "1 comp role is honest", "you role is commissar", "-------------", "8 comp killed, it's krevel"},
                  "Game over", "New Game", true);
     QCOMPARE(g.table.CheckPending, false);
-    QCOMPARE(phases::pictures(g.view),
+    QCOMPARE(testsupport::pictures(g.view),
              (QStringList{"Sherif.bmp", "Smert.bmp", "Smert.bmp", "Smert.bmp", "Peace.bmp", "Peace.bmp", "Smert.bmp",
                           "Peace.bmp", "Smert.bmp"}));
 }
@@ -317,13 +320,13 @@ void TestScriptedGames::krevelPlayerIntroducesAndPicks()
     g.table.init(9);
     EXPECT_SHOWN(g, {"You role are krevel", "Game with 9 gamers", "New game", "============="},
                  "You are krevel . Press start", "Start", true);
-    QCOMPARE(phases::pictures(g.view).first(), QStringLiteral("Krevel.bmp"));
+    QCOMPARE(testsupport::pictures(g.view).first(), QStringLiteral("Krevel.bmp"));
 
     g.press();
     EXPECT_SHOWN(g, {"Night for krevel introduce"}, "It is 1st night, krevel introduce", "OK", true);
-    QCOMPARE(g.table.Phase, std::uint8_t(game::PhaseMorning));
-    QCOMPARE(phases::voteBoxes(g.view), (QStringList{"krevel", "", "", "", "", "krevel", "", "", ""}));
-    QCOMPARE(phases::pictures(g.view), (QStringList{"krevel.bmp", "", "", "", "", "krevel.bmp", "", "", ""}));
+    QCOMPARE(g.table.Phase, game::PhaseMorning);
+    QCOMPARE(testsupport::voteBoxes(g.view), (QStringList{"krevel", "", "", "", "", "krevel", "", "", ""}));
+    QCOMPARE(testsupport::pictures(g.view), (QStringList{"krevel.bmp", "", "", "", "", "krevel.bmp", "", "", ""}));
 
     g.draws({3,       // the player's place: s = 4
              3,       // 4 comp: 3
@@ -337,9 +340,9 @@ void TestScriptedGames::krevelPlayerIntroducesAndPicks()
                   "5 comp votes for 3 comp", "4 comp votes for 3 comp", "Morning"},
                  "Morning. Please vote", "OK", false);
     // The opening replaces the role words: cleared below the player's place, votes from it on.
-    QCOMPARE(phases::voteBoxes(g.view),
+    QCOMPARE(testsupport::voteBoxes(g.view),
              (QStringList{"", "", "", "", "3 comp", "3 comp", "3 comp", "1 comp", "3 comp"}));
-    QCOMPARE(phases::pictures(g.view), (QStringList{"krevel.bmp", "", "", "", "", "krevel.bmp", "", "", ""}));
+    QCOMPARE(testsupport::pictures(g.view), (QStringList{"krevel.bmp", "", "", "", "", "krevel.bmp", "", "", ""}));
 
     g.click(5);
     EXPECT_SHOWN(g, NoLines, "Incorrect choice", "OK", false);
@@ -356,14 +359,14 @@ void TestScriptedGames::krevelPlayerIntroducesAndPicks()
                  {"It is night, krevel works", "It is night, comissar", "3 comp killed, it's honest",
                   "3 comp votes for you", "2 comp votes for 3 comp", "1 comp votes for 3 comp"},
                  "Please choose to kill", "OK", false);
-    QCOMPARE(g.table.Phase, std::uint8_t(game::PhaseNightPick));
+    QCOMPARE(g.table.Phase, game::PhaseNightPick);
     QCOMPARE(g.table.VoteSplit, 7);
     QCOMPARE(g.table.Votes, std::vector<std::int32_t>(9, -1));
-    QCOMPARE(phases::toList(g.table.KnownKrevel), QList<int>{0});
+    QCOMPARE(testsupport::toList(g.table.KnownKrevel), QList<int>{0});
 
     g.click(1);
     EXPECT_SHOWN(g, NoLines, "Press ok", "OK", true); // a night pick is logged only at the press
-    QCOMPARE(phases::qs(g.view.seats[0].vote), QStringLiteral("1 comp"));
+    QCOMPARE(testsupport::qs(g.view.seats[0].vote), QStringLiteral("1 comp"));
 
     g.draws({0, 4, // 5 comp picks: you (krevel, again), then 4; one pick each fails the night's vote
              2,    // the player's new place: s = 3
@@ -371,11 +374,11 @@ void TestScriptedGames::krevelPlayerIntroducesAndPicks()
     g.press();
     EXPECT_SHOWN(g, {"Vote isn't passed", "5 comp votes for 4 comp", "you votes for 1 comp"}, "Please choose to kill",
                  "OK", false);
-    QCOMPARE(g.table.Phase, std::uint8_t(game::PhaseNightPick));
+    QCOMPARE(g.table.Phase, game::PhaseNightPick);
     QCOMPARE(g.table.VoteSplit, 3);
     QCOMPARE(g.table.Votes, (std::vector<std::int32_t>{-1, -1, -1, -1, -1, 4, -1, -1, -1}));
-    QCOMPARE(phases::qs(g.view.seats[0].vote), QString());
-    QCOMPARE(phases::qs(g.view.seats[5].vote), QStringLiteral("4 comp"));
+    QCOMPARE(testsupport::qs(g.view.seats[0].vote), QString());
+    QCOMPARE(testsupport::qs(g.view.seats[5].vote), QStringLiteral("4 comp"));
 
     g.click(4);
     EXPECT_SHOWN(g, NoLines, "Press ok", "OK", true);
@@ -445,7 +448,7 @@ void TestScriptedGames::krevelPlayerIntroducesAndPicks()
                   "1 comp votes for you"},
                  "Game over", "New Game", true);
     QCOMPARE(g.table.CheckPending, false);
-    QCOMPARE(phases::pictures(g.view),
+    QCOMPARE(testsupport::pictures(g.view),
              (QStringList{"Smert.bmp", "Peace.bmp", "Smert.bmp", "Smert.bmp", "Smert.bmp", "Krevel.bmp", "Smert.bmp",
                           "Smert.bmp", "Smert.bmp"}));
 }

@@ -22,7 +22,7 @@ private slots:
             QCOMPARE(view.caption, std::string("New Game"));
             QCOMPARE(view.prompt, std::string("Game over"));
             table.BtnOKClick();
-            QCOMPARE(table.Phase, std::uint8_t(game::PhaseIntroduction));
+            QCOMPARE(table.Phase, game::PhaseIntroduction);
         }
     }
 };

@@ -1,5 +1,5 @@
 // Counting a vote: which seat leads, and whether it leads alone.
-#include "rules_fixture.h"
+#include "position.h"
 
 #include <QTest>
 
@@ -57,13 +57,13 @@ void TestTally::tally()
     QFETCH(bool, passed);
     QFETCH(int, leader);
 
-    rules::Position p;
+    testsupport::Position p;
     p.set("hhkhhkchh", alive.toStdString());
-    p.table.Votes = rules::toVector(votes);
+    p.table.Votes = testsupport::toVector(votes);
     const game::TallyResult result = p.table.TallyVotes();
     QCOMPARE(result.passed, passed);
     QCOMPARE(result.leader, leader);
-    QCOMPARE(rules::toList(p.table.Votes), votes);
+    QCOMPARE(testsupport::toList(p.table.Votes), votes);
     QVERIFY(p.view.log.empty());
 }
 
@@ -71,7 +71,7 @@ void TestTally::tally()
 // exactly one seat holds it, and the lowest of them leads.
 void TestTally::agreesWithCountingByHand()
 {
-    rules::Position p;
+    testsupport::Position p;
     for (std::uint64_t seed = 0; seed < 20000; ++seed) {
         game::SplitMix gen(seed);
         p.set("hhkhhkchh");
@@ -91,7 +91,7 @@ void TestTally::agreesWithCountingByHand()
         if (result.passed != (holders == 1) || result.leader != first)
             QFAIL(qPrintable(QStringLiteral("seed %1: votes {%2}: got passed %3 leader %4, expected %5 and %6")
                                  .arg(seed)
-                                 .arg(rules::joined(p.table.Votes))
+                                 .arg(testsupport::joined(p.table.Votes))
                                  .arg(result.passed)
                                  .arg(result.leader)
                                  .arg(holders == 1)

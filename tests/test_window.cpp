@@ -1,22 +1,19 @@
-// The game window and a new game: layout, seat grid, tab order, opening lines, resizing, and picture failures.
+// The game window and a new game: layout, seat grid, tab order, opening lines and resizing.
 #include "form_game.h"
 #include "grid.h"
-#include "recording_view.h"
+#include "picture_folder.h"
+#include "qt_text.h"
 #include "seeds.h"
+#include "shown_window.h"
 #include "texts.h"
-#include "window_moves.h"
 
 #include <QApplication>
-#include <QDir>
-#include <QFile>
 #include <QFontInfo>
 #include <QLineEdit>
 #include <QPointer>
-#include <QRandomGenerator>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <algorithm>
@@ -26,84 +23,12 @@
 
 namespace {
 
-const QStringList PictureFiles{"Peace.bmp", "Krevel.bmp", "Sherif.bmp", "Smert.bmp"};
 const std::array<QString, 3> RolePictures{"Peace.bmp", "Krevel.bmp", "Sherif.bmp"};
 
 QString sourcePicture(const QString &file)
 {
     return QStringLiteral(KREVEL_PICTURES_DIR "/") + file;
 }
-
-QString toQString(std::string_view text)
-{
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-// A working directory holding copies of the pictures, current while the object lives.
-class PictureFolder {
-public:
-    PictureFolder() : previous_(QDir::currentPath())
-    {
-        ok_ = dir_.isValid();
-        for (const QString &file : PictureFiles)
-            ok_ = ok_ && QFile::copy(sourcePicture(file), dir_.filePath(file));
-        ok_ = ok_ && QDir::setCurrent(dir_.path());
-    }
-    ~PictureFolder() { QDir::setCurrent(previous_); }
-    PictureFolder(const PictureFolder &) = delete;
-    PictureFolder &operator=(const PictureFolder &) = delete;
-
-    bool ok() const { return ok_; }
-    bool remove(const QString &file) { return QFile::remove(dir_.filePath(file)); }
-    bool write(const QString &file, const QByteArray &bytes)
-    {
-        QFile out(dir_.filePath(file));
-        return out.open(QIODevice::WriteOnly | QIODevice::Truncate) && out.write(bytes) == bytes.size();
-    }
-    bool restore(const QString &file)
-    {
-        QFile::remove(dir_.filePath(file));
-        return QFile::copy(sourcePicture(file), dir_.filePath(file));
-    }
-
-private:
-    QTemporaryDir dir_;
-    QString previous_;
-    bool ok_ = false;
-};
-
-// Stands in for the modal error box; a box nobody expected fails the running test.
-struct ErrorBoxes {
-    struct Shown {
-        QWidget *parent;
-        bool parentVisible;
-        QString title;
-        QString message;
-    };
-    QList<Shown> shown;
-    bool expected = false;
-
-    TFormGame::ErrorBox box()
-    {
-        return [this](QWidget *parent, const QString &title, const QString &message) {
-            shown.push_back({parent, parent != nullptr && parent->isVisible(), title, message});
-            if (!expected)
-                QTest::qFail(qPrintable(QStringLiteral("unexpected error box: %1: %2").arg(title, message)), __FILE__,
-                             __LINE__);
-        };
-    }
-};
-
-// One window over a folder of pictures, with the error box recorded and a replayable deal.
-struct Window {
-    explicit Window(std::uint64_t seed) : form(std::make_unique<game::SeededRandom>(seed))
-    {
-        form.setErrorBox(errors.box());
-    }
-    PictureFolder folder;
-    ErrorBoxes errors;
-    TFormGame form;
-};
 
 // What a seat button shows, in a form that compares with a picture file.
 QImage shownPicture(const QPushButton *button)
@@ -127,9 +52,10 @@ QStringList topLines(const GameLog *log, int n)
     return lines;
 }
 
-QStringList openingLines(std::uint8_t role)
+QStringList openingLines(game::Role role)
 {
-    return {"You role are " + toQString(game::RoleNames[role]), "Game with 9 gamers", "New game", "============="};
+    return {"You role are " + testsupport::qs(game::RoleNames[role]), "Game with 9 gamers", "New game",
+            "============="};
 }
 
 std::array<int, 3> roleCounts(const game::Table &table)
@@ -153,14 +79,6 @@ QList<QWidget *> tabChain(const TFormGame &form)
     return chain;
 }
 
-QList<QWidget *> expectedTabChain(const TFormGame &form)
-{
-    QList<QWidget *> chain{form.ListGame, form.BtnOK, form.EditHelp};
-    for (std::size_t i = 0; i < form.SeatButtons.size(); ++i)
-        chain << form.SeatButtons[i] << form.NameBoxes[i] << form.VoteBoxes[i];
-    return chain;
-}
-
 QList<QRect> gridGeometry(const TFormGame &form)
 {
     QList<QRect> grid;
@@ -169,37 +87,7 @@ QList<QRect> gridGeometry(const TFormGame &form)
     return grid;
 }
 
-enum class Fault : std::uint8_t { Missing, RandomBytes, Truncated, Empty };
-
-// Spoils a picture of the folder the way the fault says.
-bool spoil(PictureFolder &folder, const QString &file, Fault fault)
-{
-    QFile original(sourcePicture(file));
-    if (!original.open(QIODevice::ReadOnly))
-        return false;
-    const QByteArray bytes = original.readAll();
-    switch (fault) {
-    case Fault::Missing:
-        return folder.remove(file);
-    case Fault::RandomBytes: {
-        QByteArray noise(bytes.size(), '\0');
-        QRandomGenerator generator(4711);
-        for (auto &byte : noise)
-            byte = static_cast<char>(generator.bounded(256));
-        noise[0] = 'X'; // never a BMP signature
-        return folder.write(file, noise);
-    }
-    case Fault::Truncated:
-        return folder.write(file, bytes.left(bytes.size() / 2));
-    case Fault::Empty:
-        return folder.write(file, {});
-    }
-    return false;
-}
-
 } // namespace
-
-Q_DECLARE_METATYPE(Fault)
 
 class TestWindow : public QObject {
     Q_OBJECT
@@ -215,14 +103,15 @@ private slots:
     void secondGameReplacesTheSeats();
     void resizing_data();
     void resizing();
-    void pictureFailsAtFirstGame_data();
-    void pictureFailsAtFirstGame();
-    void pictureFailsAtNextGame_data();
-    void pictureFailsAtNextGame();
+
+private:
+    std::unique_ptr<testsupport::PictureFolder> folder_;
 };
 
 void TestWindow::initTestCase()
 {
+    folder_ = std::make_unique<testsupport::PictureFolder>();
+    QVERIFY(folder_->isValid());
     // The picture checks below tell the roles apart only if their pictures differ.
     for (std::size_t a = 0; a < RolePictures.size(); ++a) {
         QVERIFY2(!filePicture(RolePictures[a]).isNull(), qPrintable(RolePictures[a]));
@@ -233,11 +122,9 @@ void TestWindow::initTestCase()
 
 void TestWindow::fixedControls()
 {
-    Window w(1);
-    QVERIFY(w.folder.ok());
+    testsupport::ShownWindow w(1);
+    QVERIFY(w.show());
     TFormGame &form = w.form;
-    form.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&form));
     QApplication::processEvents();
 
     QCOMPARE(form.size(), testsupport::ClientSize);
@@ -299,11 +186,9 @@ void TestWindow::seatControls()
     QFETCH(QPoint, voteBox);
     QFETCH(QString, name);
 
-    Window w(1);
-    QVERIFY(w.folder.ok());
+    testsupport::ShownWindow w(1);
+    QVERIFY(w.show());
     TFormGame &form = w.form;
-    form.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&form));
     const auto at = static_cast<std::size_t>(seat);
     QCOMPARE(form.SeatButtons.size(), std::size_t{9});
     // The places the other tests take from grid.h agree with the ones written out here.
@@ -351,48 +236,44 @@ void TestWindow::seatControls()
 
 void TestWindow::tabOrder()
 {
-    Window w(1);
-    QVERIFY(w.folder.ok());
-    w.form.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&w.form));
-    QCOMPARE(tabChain(w.form), expectedTabChain(w.form));
+    testsupport::ShownWindow w(1);
+    QVERIFY(w.show());
+    QCOMPARE(tabChain(w.form), testsupport::tabOrder(w.form));
     // The seats of a new game take the places of the old ones in the chain.
     w.form.init(9);
-    QCOMPARE(tabChain(w.form), expectedTabChain(w.form));
+    QCOMPARE(tabChain(w.form), testsupport::tabOrder(w.form));
 }
 
 void TestWindow::opening_data()
 {
-    QTest::addColumn<std::uint8_t>("role");
+    QTest::addColumn<game::Role>("role");
     QTest::addColumn<QString>("roleLine");
     QTest::addColumn<QString>("prompt");
     QTest::addColumn<QString>("picture");
 
-    QTest::newRow("honest") << std::uint8_t{game::Honest} << "You role are honest"
+    QTest::newRow("honest") << game::Honest << "You role are honest"
                             << "You are honest . Press start"
                             << "Peace.bmp";
-    QTest::newRow("krevel") << std::uint8_t{game::Krevel} << "You role are krevel"
+    QTest::newRow("krevel") << game::Krevel << "You role are krevel"
                             << "You are krevel . Press start"
                             << "Krevel.bmp";
-    QTest::newRow("commissar") << std::uint8_t{game::Commissar} << "You role are commissar"
+    QTest::newRow("commissar") << game::Commissar << "You role are commissar"
                                << "You are commissar . Press start"
                                << "Sherif.bmp";
 }
 
 void TestWindow::opening()
 {
-    QFETCH(std::uint8_t, role);
+    QFETCH(game::Role, role);
     QFETCH(QString, roleLine);
     QFETCH(QString, prompt);
     QFETCH(QString, picture);
 
-    Window w(testsupport::seedDealing(role));
-    QVERIFY(w.folder.ok());
+    testsupport::ShownWindow w(testsupport::seedDealing(role));
     TFormGame &form = w.form;
     QCOMPARE(form.BtnOK->text(), QStringLiteral("BtnOK"));
     QCOMPARE(form.ListGame->count(), 0);
-    form.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QVERIFY(w.show());
     QApplication::processEvents();
 
     QCOMPARE(form.table().Roles[0], role);
@@ -403,20 +284,18 @@ void TestWindow::opening()
     QCOMPARE(form.BtnOK->text(), QStringLiteral("Start"));
     QVERIFY(form.BtnOK->isEnabled());
     QVERIFY(form.BtnOK->isVisible());
-    QCOMPARE(form.table().Phase, std::uint8_t{game::PhaseIntroduction});
+    QCOMPARE(form.table().Phase, game::PhaseIntroduction);
     QCOMPARE(shownPicture(form.SeatButtons[0]), filePicture(picture));
     for (std::size_t i = 1; i < form.SeatButtons.size(); ++i)
         QVERIFY2(form.SeatButtons[i]->icon().isNull(), qPrintable(QStringLiteral("seat %1 shows a picture").arg(i)));
-    QVERIFY(w.errors.shown.isEmpty());
+    QCOMPARE(w.errors.count(), std::size_t{0});
 }
 
 void TestWindow::secondGameReplacesTheSeats()
 {
-    Window w(3);
-    QVERIFY(w.folder.ok());
+    testsupport::ShownWindow w(3);
+    QVERIFY(w.show());
     TFormGame &form = w.form;
-    form.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&form));
     const QStringList first = openingLines(form.table().Roles[0]);
     QCOMPARE(topLines(form.ListGame, 4), first);
 
@@ -445,7 +324,7 @@ void TestWindow::secondGameReplacesTheSeats()
     }
 
     QCOMPARE(roleCounts(form.table()), (std::array<int, 3>{6, 2, 1}));
-    QCOMPARE(form.table().Phase, std::uint8_t{game::PhaseIntroduction});
+    QCOMPARE(form.table().Phase, game::PhaseIntroduction);
     QCOMPARE(form.ListGame->count(), 8);
     QCOMPARE(topLines(form.ListGame, 8), openingLines(form.table().Roles[0]) + first);
     QCOMPARE(shownPicture(form.SeatButtons[0]), filePicture(RolePictures[form.table().Roles[0]]));
@@ -477,11 +356,9 @@ void TestWindow::resizing()
     QFETCH(QRect, mainButton);
     QFETCH(QRect, prompt);
 
-    Window w(1);
-    QVERIFY(w.folder.ok());
+    testsupport::ShownWindow w(1);
+    QVERIFY(w.show());
     TFormGame &form = w.form;
-    form.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&form));
     // At the layout's size nothing needs scrolling: the client area fills the window.
     QScrollArea *scroller = form.scrollArea();
     QCOMPARE(scroller->widget(), form.clientArea());
@@ -533,158 +410,6 @@ void TestWindow::resizing()
     form.table().Phase = game::PhaseOver;
     form.BtnOKClick();
     QCOMPARE(gridGeometry(form), grid);
-}
-
-void TestWindow::pictureFailsAtFirstGame_data()
-{
-    QTest::addColumn<std::uint8_t>("role");
-    QTest::addColumn<Fault>("fault");
-    QTest::addColumn<bool>("repaired");
-
-    QTest::newRow("Peace.bmp missing") << std::uint8_t{game::Honest} << Fault::Missing << true;
-    QTest::newRow("Krevel.bmp missing") << std::uint8_t{game::Krevel} << Fault::Missing << false;
-    QTest::newRow("Sherif.bmp missing") << std::uint8_t{game::Commissar} << Fault::Missing << false;
-    QTest::newRow("Peace.bmp random bytes") << std::uint8_t{game::Honest} << Fault::RandomBytes << false;
-    QTest::newRow("Krevel.bmp truncated") << std::uint8_t{game::Krevel} << Fault::Truncated << true;
-    QTest::newRow("Sherif.bmp empty") << std::uint8_t{game::Commissar} << Fault::Empty << true;
-}
-
-void TestWindow::pictureFailsAtFirstGame()
-{
-    QFETCH(std::uint8_t, role);
-    QFETCH(Fault, fault);
-    QFETCH(bool, repaired);
-    const QString &picture = RolePictures[role];
-
-    Window w(testsupport::seedDealing(role));
-    QVERIFY(w.folder.ok());
-    QVERIFY(spoil(w.folder, picture, fault));
-    TFormGame &form = w.form;
-    w.errors.expected = true;
-    form.show();
-    // The box comes up after the window, not from inside its first showing.
-    QVERIFY(w.errors.shown.isEmpty());
-    QTRY_COMPARE(w.errors.shown.size(), 1);
-    QApplication::processEvents();
-    QCOMPARE(w.errors.shown.size(), 1);
-    const ErrorBoxes::Shown box = w.errors.shown.constFirst();
-    QCOMPARE(box.parent, &form);
-    QVERIFY(box.parentVisible);
-    QCOMPARE(box.title, QStringLiteral("Krevel"));
-    const QString named = QStringLiteral("Cannot load picture \"%1\": ").arg(picture);
-    if (fault == Fault::Missing)
-        QCOMPARE(box.message, named + "no such file in the working directory");
-    else
-        QVERIFY2(box.message.startsWith(named) && box.message.size() > named.size(), qPrintable(box.message));
-
-    // The deal and the log stand; the steps after the picture do not run.
-    const game::Table &table = form.table();
-    QCOMPARE(table.Roles[0], role);
-    QCOMPARE(roleCounts(table), (std::array<int, 3>{6, 2, 1}));
-    QCOMPARE(form.ListGame->count(), 4);
-    QCOMPARE(topLines(form.ListGame, 4), openingLines(role));
-    QCOMPARE(table.Phase, std::uint8_t{game::PhaseIntroduction});
-    QCOMPARE(form.BtnOK->text(), QStringLiteral("BtnOK"));
-    QCOMPARE(form.EditHelp->text(), QString());
-    QVERIFY(form.BtnOK->isEnabled());
-    QVERIFY(form.SeatButtons[0]->icon().isNull());
-    QCOMPARE(form.NameBoxes[0]->text(), QStringLiteral("you"));
-    QVERIFY(form.isVisible());
-    const QRect desktop = form.screen()->availableGeometry();
-    QVERIFY((form.frameGeometry().center() - desktop.center()).manhattanLength() <= 1);
-
-    // The main button still starts the game. A krevel player's first night asks for the krevel
-    // picture again, which fails once more unless the file was repaired.
-    if (repaired)
-        QVERIFY(w.folder.restore(picture));
-    const bool failsAgain = role == game::Krevel && !repaired;
-    w.errors.expected = failsAgain;
-    QTest::mouseClick(form.BtnOK, Qt::LeftButton);
-    const QStringList newLines = topLines(form.ListGame, form.ListGame->count() - 4);
-    QCOMPARE(newLines.count(QStringLiteral("Night for krevel introduce")), 1);
-    QCOMPARE(newLines.constLast(), QStringLiteral("Night for krevel introduce"));
-    if (failsAgain) {
-        QCOMPARE(w.errors.shown.size(), 2);
-        QCOMPARE(w.errors.shown.constLast().message,
-                 QStringLiteral("Cannot load picture \"krevel.bmp\": no such file in the working directory"));
-    } else {
-        QCOMPARE(w.errors.shown.size(), 1);
-        QVERIFY(table.Phase != game::PhaseIntroduction);
-        if (role == game::Krevel)
-            QCOMPARE(form.EditHelp->text(), QStringLiteral("It is 1st night, krevel introduce"));
-        else
-            QCOMPARE(form.EditHelp->text(), QStringLiteral("Morning. Please vote"));
-    }
-}
-
-void TestWindow::pictureFailsAtNextGame_data()
-{
-    QTest::addColumn<Fault>("fault");
-    QTest::addColumn<std::uint64_t>("seed");
-
-    QTest::newRow("missing") << Fault::Missing << std::uint64_t{11};
-    QTest::newRow("random bytes") << Fault::RandomBytes << std::uint64_t{12};
-    QTest::newRow("truncated") << Fault::Truncated << std::uint64_t{13};
-}
-
-void TestWindow::pictureFailsAtNextGame()
-{
-    QFETCH(Fault, fault);
-    QFETCH(std::uint64_t, seed);
-
-    Window w(seed);
-    QVERIFY(w.folder.ok());
-    TFormGame &form = w.form;
-    form.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&form));
-    game::SeededRandom player(seed * 7);
-    for (int moves = 0; form.table().Phase != game::PhaseOver; ++moves)
-        QVERIFY2(moves < 10000 && testsupport::playMove(form, player, testsupport::How::Mouse),
-                 qPrintable(QStringLiteral("seed %1: the game got stuck").arg(seed)));
-    QCOMPARE(form.BtnOK->text(), QStringLiteral("New Game"));
-    QCOMPARE(form.EditHelp->text(), QStringLiteral("Game over"));
-    const int linesBefore = form.ListGame->count();
-    const QString lastLine = form.ListGame->line(0);
-
-    // The next game's role is not known before the press, so every role picture is spoilt.
-    for (const QString &picture : RolePictures)
-        QVERIFY(spoil(w.folder, picture, fault));
-    QList<QPointer<QWidget>> old;
-    for (std::size_t i = 0; i < 9; ++i)
-        old << form.SeatButtons[i] << form.NameBoxes[i] << form.VoteBoxes[i];
-    w.errors.expected = true;
-    QTest::mouseClick(form.BtnOK, Qt::LeftButton);
-    QTRY_COMPARE(w.errors.shown.size(), 1);
-    QApplication::processEvents();
-    QCOMPARE(w.errors.shown.size(), 1);
-
-    const game::Table &table = form.table();
-    const QString &picture = RolePictures[table.Roles[0]];
-    QCOMPARE(w.errors.shown.constFirst().title, QStringLiteral("Krevel"));
-    QVERIFY2(
-        w.errors.shown.constFirst().message.startsWith(QStringLiteral("Cannot load picture \"%1\": ").arg(picture)),
-        qPrintable(w.errors.shown.constFirst().message));
-    for (const QPointer<QWidget> &control : old)
-        QVERIFY(control.isNull());
-    QCOMPARE(roleCounts(table), (std::array<int, 3>{6, 2, 1}));
-    QCOMPARE(table.Phase, std::uint8_t{game::PhaseIntroduction});
-    QCOMPARE(form.ListGame->count(), linesBefore + 4);
-    QCOMPARE(topLines(form.ListGame, 4), openingLines(table.Roles[0]));
-    QCOMPARE(form.ListGame->line(4), lastLine);
-    QCOMPARE(form.BtnOK->text(), QStringLiteral("New Game"));
-    QCOMPARE(form.EditHelp->text(), QStringLiteral("Game over"));
-    QVERIFY(form.BtnOK->isEnabled());
-    QVERIFY(form.SeatButtons[0]->icon().isNull());
-
-    for (const QString &file : RolePictures)
-        QVERIFY(w.folder.restore(file));
-    w.errors.expected = false;
-    QTest::mouseClick(form.BtnOK, Qt::LeftButton);
-    QVERIFY(table.Phase != game::PhaseIntroduction);
-    const QStringList newLines = topLines(form.ListGame, form.ListGame->count() - linesBefore - 4);
-    QCOMPARE(newLines.count(QStringLiteral("Night for krevel introduce")), 1);
-    QCOMPARE(newLines.constLast(), QStringLiteral("Night for krevel introduce"));
-    QCOMPARE(w.errors.shown.size(), 1);
 }
 
 QTEST_MAIN(TestWindow)

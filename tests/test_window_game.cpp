@@ -1,25 +1,24 @@
 // Whole games played through the real window with mouse clicks, read back from its widgets.
 #include "form_game.h"
 #include "moves.h"
-#include "phases_waits.h"
+#include "picture_folder.h"
 #include "pictures.h"
+#include "qt_text.h"
 #include "recording_view.h"
 #include "seeds.h"
+#include "shown_window.h"
+#include "wait_places.h"
 #include "window_moves.h"
 
-#include <QDir>
-#include <QFile>
 #include <QIcon>
 #include <QPixmap>
-#include <QTemporaryDir>
 #include <QTest>
+
+#include <memory>
 
 namespace {
 
-QString qs(std::string_view text)
-{
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
+using testsupport::qs;
 
 QImage iconImage(const QIcon &icon)
 {
@@ -44,48 +43,39 @@ private slots:
     void wholeGame();
 
 private:
-    QTemporaryDir folder_;
-    QString previous_;
+    std::unique_ptr<testsupport::PictureFolder> folder_;
 };
 
 void TestWindowGame::initTestCase()
 {
-    QVERIFY(folder_.isValid());
-    for (const char *name : {"Peace.bmp", "Krevel.bmp", "Sherif.bmp", "Smert.bmp"}) {
-        const QString file = QString::fromLatin1(name);
-        QVERIFY(QFile::copy(QStringLiteral(KREVEL_PICTURES_DIR "/") + file, folder_.filePath(file)));
-    }
-    previous_ = QDir::currentPath();
-    QVERIFY(QDir::setCurrent(folder_.path()));
+    folder_ = std::make_unique<testsupport::PictureFolder>();
+    QVERIFY(folder_->isValid());
 }
 
 void TestWindowGame::cleanupTestCase()
 {
-    QDir::setCurrent(previous_);
+    folder_.reset();
 }
 
 void TestWindowGame::wholeGame_data()
 {
-    QTest::addColumn<int>("role");
-    QTest::newRow("honest") << int(game::Honest);
-    QTest::newRow("commissar") << int(game::Commissar);
-    QTest::newRow("krevel") << int(game::Krevel);
+    QTest::addColumn<game::Role>("role");
+    QTest::newRow("honest") << game::Honest;
+    QTest::newRow("commissar") << game::Commissar;
+    QTest::newRow("krevel") << game::Krevel;
 }
 
 void TestWindowGame::wholeGame()
 {
-    QFETCH(int, role);
-    const std::uint64_t seed = testsupport::seedDealing(game::Role(role));
+    QFETCH(game::Role, role);
+    const std::uint64_t seed = testsupport::seedDealing(role);
     const QString where = QStringLiteral("seed %1").arg(seed);
-    TFormGame form(std::make_unique<game::SeededRandom>(seed));
-    QStringList errors;
-    form.setErrorBox([&errors](QWidget *, const QString &title, const QString &message) {
-        errors << title + QStringLiteral(": ") + message;
-    });
-    form.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    testsupport::ShownWindow window(seed);
+    TFormGame &form = window.form;
+    const testsupport::ErrorBoxes &errors = window.errors;
+    QVERIFY(window.show());
     QCoreApplication::processEvents(); // an error of the first game is shown just after the show
-    QCOMPARE(errors, QStringList());
+    QCOMPARE(errors.messages(), QStringList());
 
     const game::Table &table = form.table();
     const QString roleName = qs(game::RoleNames[std::size_t(role)]);
@@ -106,9 +96,9 @@ void TestWindowGame::wholeGame()
             const std::int32_t t = move->seat;
             const auto at = static_cast<std::size_t>(t);
             const QString name = form.NameBoxes[at]->text();
-            const std::uint8_t phase = table.Phase;
+            const game::Phase phase = table.Phase;
             QVERIFY(testsupport::perform(form, *move, testsupport::How::Mouse));
-            QCOMPARE(errors, QStringList());
+            QCOMPARE(errors.messages(), QStringList());
             QVERIFY2(form.BtnOK->isEnabled(), qPrintable(where));
             QCOMPARE(form.BtnOK->text(), QStringLiteral("OK"));
             if (phase == game::PhaseCommissarCheck) {
@@ -128,10 +118,10 @@ void TestWindowGame::wholeGame()
         }
         QVERIFY2(testsupport::perform(form, *move, testsupport::How::Mouse),
                  qPrintable(where + QStringLiteral(": stuck at phase %1").arg(table.Phase)));
-        QCOMPARE(errors, QStringList());
+        QCOMPARE(errors.messages(), QStringList());
         QVERIFY2(form.ListGame->count() > logBefore, qPrintable(where));
-        const phases::Wait *wait = phases::arrivalAt(table, form.BtnOK->text().toStdString(),
-                                                     form.EditHelp->text().toStdString(), form.BtnOK->isEnabled());
+        const testsupport::WaitPlace *wait = testsupport::arrivalAt(
+            table, form.BtnOK->text().toStdString(), form.EditHelp->text().toStdString(), form.BtnOK->isEnabled());
         QVERIFY2(wait != nullptr,
                  qPrintable(where
                             + QStringLiteral(": phase %1 shows \"%2\" / \"%3\"")
@@ -170,7 +160,7 @@ void TestWindowGame::wholeGame()
 
     const int logBefore = form.ListGame->count();
     QTest::mouseClick(form.BtnOK, Qt::LeftButton);
-    QCOMPARE(errors, QStringList());
+    QCOMPARE(errors.messages(), QStringList());
     QCOMPARE(form.ListGame->count(), logBefore + 4);
     const QString newRole = qs(game::RoleNames[table.Roles[0]]);
     QCOMPARE(form.ListGame->line(0), QStringLiteral("You role are %1").arg(newRole));

@@ -1,10 +1,7 @@
-// The desktop tests' common ground: a player's moves, seeds for wanted games, the pictures shown.
+// The seat pictures as the window's buttons should show them, and what a screen reader hears of them.
 #pragma once
 
-#include "form_game.h"
-#include "moves.h"
-#include "recording_view.h"
-#include "seeds.h"
+#include "qt_text.h"
 #include "table.h"
 #include "texts.h"
 
@@ -15,89 +12,13 @@
 #include <QPushButton>
 #include <QString>
 #include <QStringList>
-#include <QTest>
 
 #include <algorithm>
 #include <cstdint>
-#include <functional>
 #include <map>
-#include <optional>
-#include <vector>
+#include <string_view>
 
-namespace desktop {
-
-// Names the case to replay when a check of the running test has failed.
-struct ReplayNote {
-    QString what;
-    ~ReplayNote()
-    {
-        if (QTest::currentTestFailed())
-            qWarning("replay: %s", qPrintable(what));
-    }
-};
-
-inline QString qs(std::string_view text)
-{
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-using testsupport::chooserSeed;
-
-// The desktop tests' player checks a krevel not yet found whenever it can.
-constexpr testsupport::Preference FindKrevel = testsupport::Preference::FindKrevel;
-
-// What one played game showed, as far as the tests need to know it.
-struct GameTrace {
-    bool ended = false;
-    bool krevelFound = false;    // the player checked a krevel
-    bool deadWhileOpen = false;  // a seat was out while the game still went on
-    bool playerSurvived = false; // the player was alive at the end
-    int moves = 0;
-};
-
-// Plays the whole first game of a seed on a bare table with the same moves the window tests make.
-inline GameTrace traceGame(std::uint64_t seed)
-{
-    testsupport::NullView view;
-    game::SeededRandom random(seed);
-    game::SeededRandom choose(chooserSeed(seed));
-    game::Table table(view, random);
-    table.init(9);
-    GameTrace trace;
-    while (table.Phase != game::PhaseOver && trace.moves < 500) {
-        const std::optional<testsupport::Move> move = testsupport::nextMove(table, choose, FindKrevel);
-        if (!move)
-            return trace;
-        ++trace.moves;
-        const bool checking = table.CheckPending;
-        testsupport::perform(table, *move);
-        if (checking && !move->press && table.Roles[static_cast<std::size_t>(move->seat)] == game::Krevel)
-            trace.krevelFound = true;
-        const bool open = table.Phase != game::PhaseOver && table.Phase != game::PhaseDecided;
-        if (open && std::count(table.Alive.begin(), table.Alive.end(), std::uint8_t{0}) > 0)
-            trace.deadWhileOpen = true;
-    }
-    trace.ended = table.Phase == game::PhaseOver;
-    trace.playerSurvived = table.Alive[0] != 0;
-    return trace;
-}
-
-// The first seed from which the player gets role and the game shows what wants asks for.
-inline std::uint64_t findSeed(std::uint8_t role, const std::function<bool(const GameTrace &)> &wants)
-{
-    testsupport::NullView view;
-    for (std::uint64_t seed = 1; seed < 100000; ++seed) {
-        game::SeededRandom random(seed);
-        game::Table table(view, random);
-        table.init(9);
-        if (table.Roles[0] != role)
-            continue;
-        const GameTrace trace = traceGame(seed);
-        if (trace.ended && wants(trace))
-            return seed;
-    }
-    return 0;
-}
+namespace testsupport {
 
 // The four seat pictures, read straight from their files, as a button shows them at 32 x 32 on
 // a screen of the given scale.
@@ -151,7 +72,7 @@ inline QString expectedPicture(const game::Table &table, std::int32_t i)
     if (!table.Alive[at])
         return qs(game::text::PictureEliminated);
     const bool over = table.Phase == game::PhaseOver || table.Phase == game::PhaseDecided;
-    const std::uint8_t player = table.Roles[0];
+    const game::Role player = table.Roles[0];
     const bool partner
         = player == game::Krevel && table.Roles[at] == game::Krevel && table.Phase != game::PhaseIntroduction;
     const bool found = player == game::Commissar
@@ -174,4 +95,4 @@ inline QString describedAs(const QString &file)
     return word != words.end() ? word->second : QStringLiteral("?");
 }
 
-} // namespace desktop
+} // namespace testsupport

@@ -1,6 +1,7 @@
 // A table played from a script of draws, and the check of what it shows each time it rests.
 #pragma once
 
+#include "qt_text.h"
 #include "recording_view.h"
 #include "scripted_random.h"
 #include "table.h"
@@ -16,46 +17,11 @@
 #include <string>
 #include <vector>
 
-namespace phases {
-
-inline QString qs(const std::string &text)
-{
-    return QString::fromStdString(text);
-}
-
-inline QStringList toList(const std::vector<std::string> &lines)
-{
-    QStringList list;
-    for (const auto &line : lines)
-        list << qs(line);
-    return list;
-}
-
-inline QList<int> toList(const std::vector<std::int32_t> &values)
-{
-    return QList<int>(values.begin(), values.end());
-}
-
-// What each seat's button was last asked to show, seat by seat.
-inline QStringList pictures(const testsupport::RecordingView &view)
-{
-    QStringList shown;
-    for (const auto &seat : view.seats)
-        shown << qs(seat.picture);
-    return shown;
-}
-
-inline QStringList voteBoxes(const testsupport::RecordingView &view)
-{
-    QStringList shown;
-    for (const auto &seat : view.seats)
-        shown << qs(seat.vote);
-    return shown;
-}
+namespace testsupport {
 
 struct ScriptedGame {
-    testsupport::RecordingView view;
-    testsupport::ScriptedRandom random;
+    RecordingView view;
+    ScriptedRandom random;
     game::Table table{view, random};
     std::size_t seen = 0; // log lines already looked at
 
@@ -126,14 +92,14 @@ inline void expectShown(ScriptedGame &g, int line, const QStringList &lines, con
         QVERIFY2(problem.isEmpty(), qPrintable(problem));
 }
 
-} // namespace phases
+} // namespace testsupport
 
 // Stops the test function at the first difference, as QCOMPARE itself would.
 #define EXPECT_SHOWN(game, ...)                                                                                        \
     do {                                                                                                               \
         if (QTest::currentTestFailed())                                                                                \
             return;                                                                                                    \
-        phases::expectShown(game, __LINE__, __VA_ARGS__);                                                              \
+        testsupport::expectShown(game, __LINE__, __VA_ARGS__);                                                         \
         if (QTest::currentTestFailed())                                                                                \
             return;                                                                                                    \
     } while (false)

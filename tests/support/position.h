@@ -1,13 +1,12 @@
 // A table set to a chosen position, for the tests of counting, eliminations and the computer players.
 #pragma once
 
+#include "qt_text.h"
 #include "recording_view.h"
 #include "scripted_random.h"
 #include "table.h"
 
-#include <QList>
 #include <QString>
-#include <QStringList>
 
 #include <array>
 #include <cstdint>
@@ -16,7 +15,7 @@
 #include <string_view>
 #include <vector>
 
-namespace rules {
+namespace testsupport {
 
 // The player's texts, written out here rather than taken from the game, so that a changed text fails.
 inline constexpr std::array<const char *, 3> RoleWords{"honest", "krevel", "commissar"};
@@ -38,9 +37,9 @@ private:
 
 // One table of nine seats whose roles, alive flags and votes a test writes directly.
 struct Position {
-    testsupport::RecordingView view;
+    RecordingView view;
     game::SeededRandom seeded;
-    testsupport::ScriptedRandom script;
+    ScriptedRandom script;
     Relay random{&seeded};
     game::Table table{view, random};
 
@@ -71,47 +70,12 @@ struct Position {
     // From now on every draw comes from this script.
     void play(std::vector<std::int32_t> draws)
     {
-        script = testsupport::ScriptedRandom(std::move(draws));
+        script = ScriptedRandom(std::move(draws));
         random.use(&script);
     }
 
     std::string name(std::int32_t seat) const { return table.seatName(seat); }
 };
-
-inline QList<int> toList(const std::vector<std::int32_t> &values)
-{
-    return QList<int>(values.begin(), values.end());
-}
-
-inline std::vector<std::int32_t> toVector(const QList<int> &values)
-{
-    return std::vector<std::int32_t>(values.begin(), values.end());
-}
-
-inline QStringList toLines(const std::vector<std::string> &lines)
-{
-    QStringList list;
-    for (const auto &line : lines)
-        list << QString::fromStdString(line);
-    return list;
-}
-
-// The pictures on the nine seat buttons, seat 0 first.
-inline QStringList pictures(const testsupport::RecordingView &view)
-{
-    QStringList list;
-    for (std::size_t i = 0; i < 9; ++i)
-        list << QString::fromStdString(view.seats[i].picture);
-    return list;
-}
-
-inline QString joined(const std::vector<std::int32_t> &values)
-{
-    QStringList list;
-    for (const auto v : values)
-        list << QString::number(v);
-    return list.join(QLatin1Char(','));
-}
 
 // A position in a few words, for the message of a failed randomised case.
 inline QString describe(const game::Table &table)
@@ -125,4 +89,4 @@ inline QString describe(const game::Table &table)
     return QStringLiteral("roles %1 alive %2 found {%3}").arg(roles, alive, joined(table.KnownKrevel));
 }
 
-} // namespace rules
+} // namespace testsupport

@@ -7,11 +7,11 @@
 #include <string_view>
 #include <vector>
 
-namespace phases {
+namespace testsupport {
 
-struct Wait {
+struct WaitPlace {
     const char *name;
-    std::uint8_t phase;
+    game::Phase phase;
     // Whether a player in this state is waited for here (the game passes the phase otherwise).
     bool (*waitsFor)(const game::Table &);
     bool enabledOnArrival;
@@ -36,9 +36,9 @@ inline bool playerLivingCommissar(const game::Table &t)
     return t.Alive[0] != 0 && t.Roles[0] == game::Commissar;
 }
 
-inline const std::vector<Wait> &waits()
+inline const std::vector<WaitPlace> &waitPlaces()
 {
-    static const std::vector<Wait> rows{
+    static const std::vector<WaitPlace> rows{
         {"the press of Start",
          game::PhaseIntroduction,
          [](const game::Table &) { return true; },
@@ -114,9 +114,10 @@ inline bool listed(const std::vector<std::string_view> &list, std::string_view t
 
 // The wait the game has just arrived at, judged by its phase and what it shows; nullptr when what
 // it shows fits no wait.
-inline const Wait *arrivalAt(const game::Table &table, std::string_view caption, std::string_view prompt, bool enabled)
+inline const WaitPlace *arrivalAt(const game::Table &table, std::string_view caption, std::string_view prompt,
+                                  bool enabled)
 {
-    for (const Wait &wait : waits()) {
+    for (const WaitPlace &wait : waitPlaces()) {
         if (wait.phase == table.Phase && wait.waitsFor(table) && wait.enabledOnArrival == enabled
             && listed(wait.captions, caption, table) && listed(wait.prompts, prompt, table))
             return &wait;
@@ -125,9 +126,9 @@ inline const Wait *arrivalAt(const game::Table &table, std::string_view caption,
 }
 
 // The wait the game is in, on arrival or after any seat clicks since.
-inline const Wait *withinWait(const game::Table &table, std::string_view caption, std::string_view prompt)
+inline const WaitPlace *withinWait(const game::Table &table, std::string_view caption, std::string_view prompt)
 {
-    for (const Wait &wait : waits()) {
+    for (const WaitPlace &wait : waitPlaces()) {
         if (wait.phase != table.Phase || !wait.waitsFor(table))
             continue;
         const bool arrived = listed(wait.captions, caption, table) && listed(wait.prompts, prompt, table);
@@ -139,4 +140,4 @@ inline const Wait *withinWait(const game::Table &table, std::string_view caption
     return nullptr;
 }
 
-} // namespace phases
+} // namespace testsupport
