@@ -1,6 +1,7 @@
 // What a screen reader hears of the game over AT-SPI: its window, each press's news, the log walked by keys.
 #include "atspi_session.h"
 #include "moves.h"
+#include "qt_text.h"
 #include "random.h"
 #include "recording_view.h"
 #include "seeds.h"
@@ -398,25 +399,6 @@ QString spoken(const QStringList &lines, const QString &prompt)
     return (QStringList(lines) << prompt).join(QStringLiteral(".\n"));
 }
 
-QString fromStd(const std::string &text)
-{
-    return QString::fromStdString(text);
-}
-
-// The seed of a game in which the player is out before the end: one press then plays the rest.
-std::uint64_t seedWherePlayerIsOut()
-{
-    for (std::uint64_t seed = 1;; ++seed) {
-        testsupport::NullView view;
-        game::SeededRandom random(seed);
-        game::Table table(view, random);
-        table.init(9);
-        game::SeededRandom choose(testsupport::chooserSeed(seed));
-        if (testsupport::playToEnd(table, choose) >= 0 && table.Alive[0] == 0)
-            return seed;
-    }
-}
-
 // The program's game played beside it on a bare table from the same seed, with the same moves:
 // what each press should be heard as.
 class Mirror {
@@ -427,7 +409,11 @@ public:
     }
 
     const game::Table &table() const { return table_; }
-    std::optional<testsupport::Move> nextMove() { return testsupport::nextMove(table_, choose_); }
+    // The moves the seeds' traces make, so that a seed found by its trace plays the same here.
+    std::optional<testsupport::Move> nextMove()
+    {
+        return testsupport::nextMove(table_, choose_, testsupport::Preference::FindKrevel);
+    }
 
     // Makes the move; returns what a reader should hear of it, or nothing for a press that changes nothing.
     QString perform(const testsupport::Move &move)
@@ -437,14 +423,14 @@ public:
         testsupport::perform(table_, move);
         added_.clear();
         for (std::size_t k = before; k < view_.log.size(); ++k)
-            added_ << fromStd(view_.log[k]);
+            added_ << testsupport::qs(view_.log[k]);
         if (added_.isEmpty() && view_.prompt == prompt)
             return {};
-        return spoken(added_, fromStd(view_.prompt));
+        return spoken(added_, testsupport::qs(view_.prompt));
     }
     // The last move's lines, oldest first.
     const QStringList &added() const { return added_; }
-    QString prompt() const { return fromStd(view_.prompt); }
+    QString prompt() const { return testsupport::qs(view_.prompt); }
     int lines() const { return static_cast<int>(view_.log.size()); }
 
 private:
@@ -597,8 +583,7 @@ QString TestScreenReader::launch(const QString &program, const QStringList &argu
 
 QString TestScreenReader::launchDealing(game::Role role)
 {
-    role_ = QString::fromUtf8(game::text::RoleNames[role].data(),
-                              static_cast<qsizetype>(game::text::RoleNames[role].size()));
+    role_ = testsupport::qs(game::text::RoleNames[role]);
     return launch(QStringLiteral(READER_HOST), {QString::number(testsupport::seedDealing(role))});
 }
 
@@ -1081,10 +1066,14 @@ void TestScreenReader::eachPressIsHeard_data()
 {
     QTest::addColumn<qulonglong>("seed");
 
+    using testsupport::GameTrace;
     QTest::newRow("honest") << qulonglong{testsupport::seedDealing(game::Honest)};
     QTest::newRow("krevel") << qulonglong{testsupport::seedDealing(game::Krevel)};
-    QTest::newRow("commissar") << qulonglong{testsupport::seedDealing(game::Commissar)};
-    QTest::newRow("the player out") << qulonglong{seedWherePlayerIsOut()};
+    QTest::newRow("commissar finds a krevel")
+        << qulonglong{testsupport::findSeed(game::Commissar, [](const GameTrace &game) { return game.krevelFound; })};
+    // Once the player is out, one press plays the rest of the game.
+    QTest::newRow("the player out") << qulonglong{
+        testsupport::findSeed(game::Honest, [](const GameTrace &game) { return !game.playerSurvived; })};
 }
 
 // A whole game and the next one's start, each move by action, key or mouse in turn: every press is
@@ -1095,7 +1084,7 @@ void TestScreenReader::eachPressIsHeard()
     const QString notStarted = launch(QStringLiteral(READER_HOST), {QString::number(seed)});
     QVERIFY2(notStarted.isEmpty(), qPrintable(notStarted));
     Mirror mirror(seed);
-    role_ = fromStd(std::string(game::text::RoleNames[mirror.table().Roles[0]]));
+    role_ = testsupport::qs(game::text::RoleNames[mirror.table().Roles[0]]);
     bool silentBefore = false;
     for (int moves = 0;; ++moves) {
         QVERIFY2(moves < 500, "the game did not end within 500 moves");
