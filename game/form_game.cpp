@@ -4,6 +4,7 @@
 #include "pictures.h"
 #include "texts.h"
 
+#include <QAccessible>
 #include <QEvent>
 #include <QIcon>
 #include <QMessageBox>
@@ -78,7 +79,7 @@ QRect TFormGame::voteBoxGeometry(int seat)
 }
 
 TFormGame::TFormGame(std::unique_ptr<game::Random> random, QWidget *parent)
-    : QWidget(parent), random_(std::move(random)), table_(*this, *random_)
+    : QWidget(parent), random_(std::move(random)), table_(*this, *random_), live_(this)
 {
     setObjectName(QStringLiteral("FormGame"));
     setWindowTitle(toQString(game::text::Caption));
@@ -203,6 +204,29 @@ template <typename Handler> void TFormGame::handle(Handler &&handler)
     }
 }
 
+template <typename Handler> void TFormGame::press(Handler &&handler)
+{
+    // A screen reader hears the press's lines in the order they happened, then what to do next:
+    // all in one text, since readers cut off one live text with the next. It goes out after the
+    // handler, once the focus and the captions have settled, as a focus change cuts it off too; and
+    // after an error box, which would.
+    if (!QAccessible::isActive()) {
+        handle(std::forward<Handler>(handler)); // no reader to tell: no lines to collect
+        return;
+    }
+    const QString promptBefore = EditHelp->text();
+    pressLines_.clear();
+    pressing_ = true;
+    handle(std::forward<Handler>(handler));
+    pressing_ = false;
+    if (pressLines_.isEmpty() && EditHelp->text() == promptBefore)
+        return;
+    // Each line its own sentence, so that a reader pauses between them.
+    pressLines_ << EditHelp->text();
+    live_.say(pressLines_.join(QStringLiteral(".\n")));
+    pressLines_.clear();
+}
+
 void TFormGame::reportError(const QString &message)
 {
     const QString title = toQString(game::text::ApplicationTitle);
@@ -220,7 +244,7 @@ void TFormGame::init(quint8 n)
 
 void TFormGame::BtnOKClick()
 {
-    handle([this] { table_.BtnOKClick(); });
+    press([this] { table_.BtnOKClick(); });
 }
 
 void TFormGame::buttononclick(QObject *sender)
@@ -229,12 +253,14 @@ void TFormGame::buttononclick(QObject *sender)
     if (!tag.isValid())
         return;
     const int seat = tag.toInt();
-    handle([this, seat] { table_.buttononclick(seat); });
+    press([this, seat] { table_.buttononclick(seat); });
 }
 
 void TFormGame::insertLogLine(std::string_view line)
 {
     ListGame->insertLine(line);
+    if (pressing_)
+        pressLines_ << toQString(line);
 }
 
 void TFormGame::setPrompt(std::string_view text)

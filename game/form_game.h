@@ -3,6 +3,7 @@
 #pragma once
 
 #include "game_log.h"
+#include "live_region.h"
 #include "random.h"
 #include "table.h"
 #include "view.h"
@@ -11,6 +12,7 @@
 #include <QPalette>
 #include <QPushButton>
 #include <QRect>
+#include <QStringList>
 #include <QWidget>
 
 #include <functional>
@@ -74,6 +76,8 @@ private:
 
     // Runs an event handler; a picture that fails to load ends it and is reported.
     template <typename Handler> void handle(Handler &&handler);
+    // Runs the handler of a press and then tells a screen reader what the press did.
+    template <typename Handler> void press(Handler &&handler);
     void reportError(const QString &message);
 
     void insertLogLine(std::string_view line) override;
@@ -93,6 +97,10 @@ private:
     QWidget *client_ = nullptr;
     QPalette namePalette_;
     ErrorBox errorBox_;
+    LiveRegion live_;
+    // The log lines of the press being handled, oldest first; only collected during a press.
+    QStringList pressLines_;
+    bool pressing_ = false;
     bool shown_ = false;
     bool deferErrors_ = false;
 };

@@ -72,8 +72,8 @@ private:
     int oldestFirst_;
 };
 
-// Lets a screen reader read the newest line as the log's value, hear each new one, and walk back
-// through the older lines as the list's items. Items are made only as they are asked for.
+// Lets a screen reader read the newest line as the log's value and walk back through the older
+// lines as the list's items. Items are made only as they are asked for.
 class GameLogAccessible : public QAccessibleWidget {
 public:
     explicit GameLogAccessible(GameLog *log) : QAccessibleWidget(log, QAccessible::List) {}
@@ -154,10 +154,8 @@ void GameLog::insertLine(std::string_view line)
     if (top > 0)
         verticalScrollBar()->setValue(top + 1);
     viewport()->update();
-    if (QAccessible::isActive()) {
-        QAccessibleValueChangeEvent event(this, this->line(0));
-        QAccessible::updateAccessibility(&event);
-    }
+    // No event tells a screen reader of the new line: a list has no value to change, and the
+    // window speaks each press's lines together.
 }
 
 std::string_view GameLog::lineAt(std::size_t oldestFirst) const

@@ -17,7 +17,6 @@
 #include <QTemporaryDir>
 
 #include <csignal>
-#include <sys/prctl.h>
 #include <unistd.h>
 
 // A program in a process group of its own, so that stopping it stops what it started too (a bus
@@ -39,10 +38,7 @@ public:
         process_.setProgram(program);
         process_.setArguments(arguments);
         process_.setProcessEnvironment(environment);
-        process_.setChildProcessModifier([] {
-            ::setsid();
-            ::prctl(PR_SET_PDEATHSIG, SIGTERM);
-        });
+        endWithTest(process_, true);
         process_.start();
         if (!process_.waitForStarted(timeoutMs))
             return program + QStringLiteral(" did not start: ") + process_.errorString();

@@ -1,5 +1,11 @@
-// What a screen reader hears of the real program over AT-SPI: its window, a press of Start, the log walked by keys.
+// What a screen reader hears of the game over AT-SPI: its window, each press's news, the log walked by keys.
 #include "atspi_session.h"
+#include "moves.h"
+#include "qt_text.h"
+#include "random.h"
+#include "recording_view.h"
+#include "seeds.h"
+#include "table.h"
 
 #include <QFile>
 #include <QProcess>
@@ -8,6 +14,7 @@
 #include <QTest>
 
 #include <algorithm>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -33,6 +40,8 @@ struct Unref {
 };
 template <typename T> using Ref = std::unique_ptr<T, Unref>;
 using Accessible = Ref<AtspiAccessible>;
+// An object that an event names, kept by every copy of the event.
+using Shared = std::shared_ptr<AtspiAccessible>;
 
 // Takes a string AT-SPI hands over.
 QString take(gchar *text)
@@ -206,7 +215,7 @@ bool pumpUntil(const std::function<bool()> &done, int timeoutMs)
 // One event as a screen reader receives it.
 struct Heard {
     QString type;
-    Accessible source;
+    Shared source;
     int detail1 = 0;
     QString data;
 };
@@ -233,13 +242,15 @@ public:
         return {};
     }
 
-    const std::vector<Heard> &events() const { return events_; }
+    // A copy: any AT-SPI call runs GLib's loop, which may hear more events and grow the log while
+    // the caller still walks it.
+    std::vector<Heard> events() const { return events_; }
     void clear() { events_.clear(); }
 
     QString describe() const
     {
         QStringList lines;
-        for (const Heard &event : events_)
+        for (const Heard &event : events())
             lines << QStringLiteral("%1 %2 from %3 %4")
                          .arg(event.type)
                          .arg(event.detail1)
@@ -255,7 +266,7 @@ private:
         Heard heard;
         heard.type = QString::fromUtf8(event->type);
         if (event->source != nullptr)
-            heard.source.reset(static_cast<AtspiAccessible *>(g_object_ref(event->source)));
+            heard.source = Shared(static_cast<AtspiAccessible *>(g_object_ref(event->source)), Unref());
         heard.detail1 = event->detail1;
         if (G_VALUE_HOLDS_STRING(&event->any_data))
             heard.data = QString::fromUtf8(g_value_get_string(&event->any_data));
@@ -363,6 +374,75 @@ int ignoreXErrors(Display *, XErrorEvent *)
 
 } // namespace
 
+namespace {
+
+// How a test presses a button: through the action a screen reader offers, by Space on the focused
+// button, or by a click of the mouse.
+enum class Press : std::uint8_t { Action, Key, Mouse };
+
+QString pressName(Press how)
+{
+    switch (how) {
+    case Press::Action:
+        return QStringLiteral("its action");
+    case Press::Key:
+        return QStringLiteral("Space");
+    case Press::Mouse:
+        return QStringLiteral("the mouse");
+    }
+    return {};
+}
+
+// What a reader hears of a press: its new lines, oldest first, each a sentence, then the prompt.
+QString spoken(const QStringList &lines, const QString &prompt)
+{
+    return (QStringList(lines) << prompt).join(QStringLiteral(".\n"));
+}
+
+// The program's game played beside it on a bare table from the same seed, with the same moves:
+// what each press should be heard as.
+class Mirror {
+public:
+    explicit Mirror(std::uint64_t seed) : random_(seed), table_(view_, random_), choose_(testsupport::chooserSeed(seed))
+    {
+        table_.init(9);
+    }
+
+    const game::Table &table() const { return table_; }
+    // The moves the seeds' traces make, so that a seed found by its trace plays the same here.
+    std::optional<testsupport::Move> nextMove()
+    {
+        return testsupport::nextMove(table_, choose_, testsupport::Preference::FindKrevel);
+    }
+
+    // Makes the move; returns what a reader should hear of it, or nothing for a press that changes nothing.
+    QString perform(const testsupport::Move &move)
+    {
+        const std::size_t before = view_.log.size();
+        const std::string prompt = view_.prompt;
+        testsupport::perform(table_, move);
+        added_.clear();
+        for (std::size_t k = before; k < view_.log.size(); ++k)
+            added_ << testsupport::qs(view_.log[k]);
+        if (added_.isEmpty() && view_.prompt == prompt)
+            return {};
+        return spoken(added_, testsupport::qs(view_.prompt));
+    }
+    // The last move's lines, oldest first.
+    const QStringList &added() const { return added_; }
+    QString prompt() const { return testsupport::qs(view_.prompt); }
+    int lines() const { return static_cast<int>(view_.log.size()); }
+
+private:
+    testsupport::RecordingView view_;
+    game::SeededRandom random_;
+    game::Table table_;
+    game::SeededRandom choose_;
+    QStringList added_;
+};
+
+} // namespace
+
 class TestScreenReader : public QObject {
     Q_OBJECT
 
@@ -370,24 +450,44 @@ private slots:
     void initTestCase();
     void cleanupTestCase();
     void cleanup();
+    void readsTheWindowAtStart_data();
     void readsTheWindowAtStart();
+    void startIsPressedThroughItsAction_data();
     void startIsPressedThroughItsAction();
+    void eachPressIsHeard_data();
+    void eachPressIsHeard();
+    void aPressThatChangesNothingSaysNothing();
     void downWalksTheLog();
     void closesCleanlyWhileRead();
 
 private:
+    // Starts a program on the private desktop and finds its window; returns why it failed, or "".
+    QString launch(const QString &program, const QStringList &arguments = {});
+    QString launchDealing(game::Role role);
+    void stopProgram();
+    QString stderrPath() const;
     QString programErrors() const;
     QString findApplication();
     QString findControls();
     QString activateWindow();
     QString outlineOfWindow();
+    QString press(AtspiAccessible *button, Press how);
+    // Lets every event the program sent so far arrive.
+    void settle();
+    // The texts of the live news heard since the events were cleared, in order.
+    QStringList liveTexts();
+    // Waits for the news of a press and returns why it was not exactly the one expected, or "".
+    QString hearExactly(const QString &expected);
+    // Compares the log's newest lines and the prompt, as a reader reads them, with the mirror's.
+    QString readsAsMirror(const Mirror &mirror);
     // Waits until an item of the log is focused and selected after a key; returns its index or -1.
     int focusedLogItem(QString &why);
     bool logHasFocus(AtspiAccessible *focused);
     QString focusLog();
 
     AccessibleDesktop desktop_;
-    GroupProcess krevel_;
+    std::unique_ptr<GroupProcess> program_;
+    int launches_ = 0;
     QTemporaryDir work_;
     bool atspiUp_ = false;
     std::unique_ptr<EventLog> events_;
@@ -403,6 +503,7 @@ void TestScreenReader::initTestCase()
     if (!missing.isEmpty())
         QSKIP(qPrintable(QStringLiteral("no desktop for a screen reader: missing ") + missing));
     QVERIFY2(QFile::exists(QStringLiteral(KREVEL_BINARY)), KREVEL_BINARY);
+    QVERIFY2(QFile::exists(QStringLiteral(READER_HOST)), READER_HOST);
     QVERIFY(work_.isValid());
     for (const QString &file : PictureFiles)
         QVERIFY2(QFile::copy(QStringLiteral(KREVEL_PICTURES_DIR "/") + file, work_.filePath(file)), qPrintable(file));
@@ -413,40 +514,29 @@ void TestScreenReader::initTestCase()
     QVERIFY2(atspi_init() == 0, "atspi_init() failed");
     atspiUp_ = true;
 
-    // Listening before the program starts: Qt's bridge sends only the kinds of events that some
-    // reader listens to, and it asks which when it starts.
+    // Listening before any program starts: Qt's bridge sends only the kinds of events that some
+    // reader listens to, and it asks which when it starts. Values and properties too, as Orca does:
+    // a bridge that cannot send one of those says so on stderr.
     events_ = std::make_unique<EventLog>();
-    for (const char *type : {"object:text-changed", "object:state-changed:focused", "object:state-changed:selected",
-                             "object:selection-changed", "focus:"}) {
+    std::vector<const char *> types{
+        "object:text-changed",           "object:state-changed:focused",
+        "object:state-changed:selected", "object:state-changed:showing",
+        "object:selection-changed",      "object:value-changed",
+        "object:property-change",        "focus:",
+    };
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+    types.push_back("object:announcement");
+#endif
+    for (const char *type : types) {
         const QString refused = events_->listen(type);
         QVERIFY2(refused.isEmpty(), qPrintable(refused));
     }
-
-    QProcessEnvironment environment = desktop_.environment();
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-    environment.insert(QStringLiteral("QT_LINUX_ACCESSIBILITY_ALWAYS_ON"), QStringLiteral("1"));
-    environment.insert(QStringLiteral("QT_ACCESSIBILITY"), QStringLiteral("1"));
-    krevel_.process().setWorkingDirectory(work_.path());
-    // A file, not a pipe: the program may say much while the test is busy reading it.
-    krevel_.process().setStandardErrorFile(work_.filePath(QStringLiteral("stderr.txt")));
-    const QString notStarted = krevel_.start(QStringLiteral(KREVEL_BINARY), {}, environment, StartTimeoutMs);
-    QVERIFY2(notStarted.isEmpty(), qPrintable(notStarted));
-
-    const QString notFound = findApplication();
-    QVERIFY2(notFound.isEmpty(), qPrintable(notFound));
-    const QString noControls = findControls();
-    QVERIFY2(noControls.isEmpty(),
-             qPrintable(noControls + QStringLiteral("\nthe window as a reader lists it:\n") + outlineOfWindow()));
-    const QString inactive = activateWindow();
-    QVERIFY2(inactive.isEmpty(), qPrintable(inactive));
 }
 
 void TestScreenReader::cleanupTestCase()
 {
-    window_ = {};
-    application_.reset();
+    stopProgram();
     events_.reset();
-    krevel_.stop();
     if (atspiUp_)
         atspi_exit();
     atspiUp_ = false;
@@ -455,20 +545,64 @@ void TestScreenReader::cleanupTestCase()
 
 void TestScreenReader::cleanup()
 {
-    if (!QTest::currentTestFailed())
-        return;
-    qInfo().noquote() << QStringLiteral("The player's role in this run: %1\nThe window as a reader lists it:\n%2\n"
-                                        "Events heard: %3\nThe program's stderr: %4\n"
-                                        "To replay: ctest -R '^test_screen_reader$' --output-on-failure "
-                                        "in the build folder, or run tests/test_screen_reader there; the role "
-                                        "is dealt afresh each run")
-                             .arg(role_.isEmpty() ? QStringLiteral("unknown") : role_, outlineOfWindow(),
-                                  events_ ? events_->describe() : QString(), programErrors());
+    if (QTest::currentTestFailed()) {
+        qInfo().noquote() << QStringLiteral("The player's role: %1\nThe window as a reader lists it:\n%2\n"
+                                            "Events heard: %3\nThe program's stderr: %4")
+                                 .arg(role_.isEmpty() ? QStringLiteral("unknown") : role_, outlineOfWindow(),
+                                      events_ ? events_->describe() : QString(), programErrors());
+    }
+    stopProgram();
+    if (events_)
+        events_->clear();
+}
+
+QString TestScreenReader::launch(const QString &program, const QStringList &arguments)
+{
+    stopProgram();
+    ++launches_;
+    QProcessEnvironment environment = desktop_.environment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    environment.insert(QStringLiteral("QT_LINUX_ACCESSIBILITY_ALWAYS_ON"), QStringLiteral("1"));
+    environment.insert(QStringLiteral("QT_ACCESSIBILITY"), QStringLiteral("1"));
+    program_ = std::make_unique<GroupProcess>();
+    program_->process().setWorkingDirectory(work_.path());
+    // A file, not a pipe: the program may say much while the test is busy reading it.
+    program_->process().setStandardErrorFile(stderrPath());
+    QString failure = program_->start(program, arguments, environment, StartTimeoutMs);
+    if (failure.isEmpty())
+        failure = findApplication();
+    if (failure.isEmpty()) {
+        failure = findControls();
+        if (!failure.isEmpty())
+            failure += QStringLiteral("\nthe window as a reader lists it:\n") + outlineOfWindow();
+    }
+    if (failure.isEmpty())
+        failure = activateWindow();
+    return failure;
+}
+
+QString TestScreenReader::launchDealing(game::Role role)
+{
+    role_ = testsupport::qs(game::text::RoleNames[role]);
+    return launch(QStringLiteral(READER_HOST), {QString::number(testsupport::seedDealing(role))});
+}
+
+void TestScreenReader::stopProgram()
+{
+    window_ = {};
+    application_.reset();
+    program_.reset(); // ends the program and all it started
+    shown_ = 0;
+}
+
+QString TestScreenReader::stderrPath() const
+{
+    return work_.filePath(QStringLiteral("stderr-%1.txt").arg(launches_));
 }
 
 QString TestScreenReader::programErrors() const
 {
-    QFile file(work_.filePath(QStringLiteral("stderr.txt")));
+    QFile file(stderrPath());
     return file.open(QIODevice::ReadOnly) ? QString::fromLocal8Bit(file.readAll()) : QString();
 }
 
@@ -477,21 +611,26 @@ QString TestScreenReader::findApplication()
     const Accessible desktop(atspi_get_desktop(0));
     if (!desktop)
         return QStringLiteral("AT-SPI has no desktop");
+    // By its process: a program of an earlier test may still be leaving the desktop.
+    const auto pid = static_cast<guint>(program_->process().processId());
     const auto found = [&] {
-        if (!krevel_.running())
+        if (!program_->running())
             return true;
         const int count = childCount(desktop.get());
         for (int k = 0; k < count && !application_; ++k) {
             Accessible app = child(desktop.get(), k);
-            if (app && name(app.get()) == QStringLiteral("Krevel"))
+            GError *error = nullptr;
+            if (app && atspi_accessible_get_process_id(app.get(), &error) == pid
+                && name(app.get()) == QStringLiteral("Krevel"))
                 application_ = std::move(app);
+            g_clear_error(&error);
         }
         if (!application_)
             return false;
         const Accessible frame = child(application_.get(), 0);
         return frame && childCount(frame.get()) > 0;
     };
-    if (!pumpUntil(found, StartTimeoutMs) || !krevel_.running()) {
+    if (!pumpUntil(found, StartTimeoutMs) || !program_->running()) {
         QStringList names;
         for (int k = 0; k < childCount(desktop.get()); ++k) {
             if (const Accessible app = child(desktop.get(), k))
@@ -500,7 +639,7 @@ QString TestScreenReader::findApplication()
         return QStringLiteral("a screen reader found no application \"Krevel\" with a window within %1 ms; the "
                               "program %2; the desktop's applications: %3; the program's stderr: %4")
             .arg(StartTimeoutMs)
-            .arg(krevel_.running() ? QStringLiteral("runs") : QStringLiteral("ended"),
+            .arg(program_->running() ? QStringLiteral("runs") : QStringLiteral("ended"),
                  names.isEmpty() ? QStringLiteral("none") : names.join(QStringLiteral(", ")), programErrors());
     }
     // Read afresh each time: a state or a text must be the program's of now, not a copy.
@@ -508,7 +647,6 @@ QString TestScreenReader::findApplication()
     window_.frame = child(application_.get(), 0);
     return {};
 }
-
 QString TestScreenReader::findControls()
 {
     QStringList seatNames;
@@ -579,11 +717,11 @@ QString TestScreenReader::activateWindow()
     if (!display)
         return QStringLiteral("cannot connect to ") + desktop_.displayName();
     XSetErrorHandler(ignoreXErrors);
-    const auto pid = static_cast<unsigned long>(krevel_.process().processId());
+    const auto pid = static_cast<unsigned long>(program_->process().processId());
     pumpUntil(
         [&] {
             shown_ = shownWindowOf(display.get(), pid);
-            return shown_ != 0 || !krevel_.running();
+            return shown_ != 0 || !program_->running();
         },
         StartTimeoutMs);
     if (shown_ == 0)
@@ -608,16 +746,32 @@ QString TestScreenReader::outlineOfWindow()
     return lines.join(QLatin1Char('\n'));
 }
 
+void TestScreenReader::readsTheWindowAtStart_data()
+{
+    QTest::addColumn<int>("dealt"); // the player's role, or -1 for the program's own deal
+
+    QTest::newRow("the program") << -1;
+    QTest::newRow("honest") << int{game::Honest};
+    QTest::newRow("krevel") << int{game::Krevel};
+    QTest::newRow("commissar") << int{game::Commissar};
+}
+
 void TestScreenReader::readsTheWindowAtStart()
 {
+    QFETCH(int, dealt);
+    const QString notStarted
+        = dealt < 0 ? launch(QStringLiteral(KREVEL_BINARY)) : launchDealing(static_cast<game::Role>(dealt));
+    QVERIFY2(notStarted.isEmpty(), qPrintable(notStarted));
+
     // The newest line names the player's role, which the rest is read against.
     const QStringList log = childNames(window_.log.get());
     static const QRegularExpression roleLine(QStringLiteral("^You role are (honest|krevel|commissar)$"));
     const QRegularExpressionMatch match = roleLine.match(log.value(0));
-    QVERIFY2(match.hasMatch(),
+    QVERIFY2(match.hasMatch() && (dealt < 0 || match.captured(1) == role_),
              qPrintable(QStringLiteral("a screen reader heard the newest log line as %1; expected "
-                                       "\"You role are <honest, krevel or commissar>\"")
-                            .arg(log.isEmpty() ? QStringLiteral("nothing") : quoted(log.first()))));
+                                       "\"You role are %2\"")
+                            .arg(log.isEmpty() ? QStringLiteral("nothing") : quoted(log.first()),
+                                 dealt < 0 ? QStringLiteral("<honest, krevel or commissar>") : role_)));
     role_ = match.captured(1);
 
     QStringList wrong;
@@ -662,34 +816,34 @@ void TestScreenReader::readsTheWindowAtStart()
         check(window_.nameBoxes[static_cast<std::size_t>(i)].get(), seatName(i));
         check(window_.voteBoxes[static_cast<std::size_t>(i)].get(), QString());
     }
+    // Nothing was pressed, so there is no news.
+    const QStringList news = liveTexts();
+    if (!news.isEmpty())
+        wrong << QStringLiteral("news before any press: [%1]").arg(news.join(QStringLiteral(" | ")));
     QVERIFY2(wrong.isEmpty(),
              qPrintable(QStringLiteral("at start a screen reader heard ") + wrong.join(QStringLiteral("; "))));
 }
 
+void TestScreenReader::startIsPressedThroughItsAction_data()
+{
+    QTest::addColumn<int>("dealt");
+
+    QTest::newRow("honest") << int{game::Honest};
+    QTest::newRow("krevel") << int{game::Krevel};
+    QTest::newRow("commissar") << int{game::Commissar};
+}
+
 void TestScreenReader::startIsPressedThroughItsAction()
 {
-    QVERIFY2(!role_.isEmpty(), "the window at start was not read");
+    QFETCH(int, dealt);
+    const QString notStarted = launchDealing(static_cast<game::Role>(dealt));
+    QVERIFY2(notStarted.isEmpty(), qPrintable(notStarted));
     const QStringList before = childNames(window_.log.get());
-    const Ref<AtspiAction> action(atspi_accessible_get_action_iface(window_.mainButton.get()));
-    QVERIFY2(action, "a screen reader can do nothing with the main button: it has no Action interface");
-    GError *error = nullptr;
-    const int actions = atspi_action_get_n_actions(action.get(), &error);
-    QVERIFY2(actions > 0, qPrintable(QStringLiteral("the main button offers no action") + take(error)));
-    int press = 0;
-    QStringList offered;
-    for (int k = 0; k < actions; ++k) {
-        offered << take(atspi_action_get_action_name(action.get(), k, &error));
-        offered.last() += take(error);
-        if (offered.last() == QStringLiteral("Press"))
-            press = k;
-    }
     events_->clear();
-    QVERIFY2(atspi_action_do_action(action.get(), press, &error) != 0,
-             qPrintable(QStringLiteral("the main button refused its action %1 of [%2]%3")
-                            .arg(press)
-                            .arg(offered.join(QStringLiteral(", ")), take(error))));
+    const QString refused = press(window_.mainButton.get(), Press::Action);
+    QVERIFY2(refused.isEmpty(), qPrintable(QStringLiteral("the main button ") + refused));
 
-    const bool krevel = role_ == QStringLiteral("krevel");
+    const bool krevel = dealt == game::Krevel;
     const QString expectedPrompt
         = krevel ? QStringLiteral("It is 1st night, krevel introduce") : QStringLiteral("Morning. Please vote");
     // The new lines just above the old ones, oldest first; but for a krevel the votes follow.
@@ -718,7 +872,9 @@ void TestScreenReader::startIsPressedThroughItsAction()
     };
     // A prompt without a Text interface sends no such event: no use waiting for it.
     const bool promptHasText = text(window_.prompt.get()).has_value();
-    pumpUntil([&] { return logMovedOn() && (promptEvent() || !promptHasText); }, AnswerTimeoutMs);
+    pumpUntil([&] { return logMovedOn() && (promptEvent() || !promptHasText) && !liveTexts().isEmpty(); },
+              AnswerTimeoutMs);
+    settle();
 
     const QStringList after = childNames(window_.log.get());
     const qsizetype added = after.size() - before.size();
@@ -740,6 +896,13 @@ void TestScreenReader::startIsPressedThroughItsAction()
         wrong << QStringLiteral("no news of the prompt's new text %1 (an object:text-changed:insert from the prompt "
                                 "with that text), only: %2")
                      .arg(quoted(expectedPrompt), events_->describe());
+    // The press's news: the new lines, oldest first, then the prompt, once.
+    QStringList newOldestFirst = after.mid(0, added);
+    std::reverse(newOldestFirst.begin(), newOldestFirst.end());
+    const QStringList news = liveTexts();
+    if (news != QStringList{spoken(newOldestFirst, expectedPrompt)})
+        wrong << QStringLiteral("the press's news as [%1], expected once %2")
+                     .arg(news.join(QStringLiteral(" | ")), quoted(spoken(newOldestFirst, expectedPrompt)));
     if (!krevel) {
         // Above "Morning": the computers' votes, each shown in its voter's vote box.
         static const QRegularExpression voteLine(QStringLiteral("^([1-8]) comp votes for (you|[1-8] comp)$"));
@@ -781,6 +944,221 @@ void TestScreenReader::startIsPressedThroughItsAction()
              qPrintable(QStringLiteral("after Start a screen reader heard ") + wrong.join(QStringLiteral("; "))));
 }
 
+QString TestScreenReader::press(AtspiAccessible *button, Press how)
+{
+    GError *error = nullptr;
+    switch (how) {
+    case Press::Action: {
+        const Ref<AtspiAction> action(atspi_accessible_get_action_iface(button));
+        if (!action)
+            return QStringLiteral("has no Action interface");
+        const int count = atspi_action_get_n_actions(action.get(), &error);
+        QStringList offered;
+        for (int k = 0; k < count; ++k) {
+            offered << take(atspi_action_get_action_name(action.get(), k, &error));
+            g_clear_error(&error);
+            if (offered.last() != QStringLiteral("Press"))
+                continue;
+            if (atspi_action_do_action(action.get(), k, &error) != 0)
+                return {};
+            return QStringLiteral("refused its action Press") + take(error);
+        }
+        return QStringLiteral("offers no action Press, only [%1]%2")
+            .arg(offered.join(QStringLiteral(", ")), take(error));
+    }
+    case Press::Key: {
+        const Ref<AtspiComponent> component(atspi_accessible_get_component_iface(button));
+        if (!component || atspi_component_grab_focus(component.get(), &error) == 0)
+            return QStringLiteral("did not take the focus when asked") + take(error);
+        if (!pumpUntil([&] { return hasState(button, ATSPI_STATE_FOCUSED); }, AnswerTimeoutMs))
+            return QStringLiteral("was never told focused (states %1)").arg(statesOf(button));
+        if (atspi_generate_keyboard_event(XK_space, nullptr, ATSPI_KEY_SYM, &error) == 0)
+            return QStringLiteral("could not be pressed with Space") + take(error);
+        return {};
+    }
+    case Press::Mouse: {
+        const Ref<AtspiComponent> component(atspi_accessible_get_component_iface(button));
+        AtspiRect *box
+            = component ? atspi_component_get_extents(component.get(), ATSPI_COORD_TYPE_SCREEN, &error) : nullptr;
+        if (box == nullptr)
+            return QStringLiteral("has no place on the screen") + take(error);
+        const int x = box->x + box->width / 2;
+        const int y = box->y + box->height / 2;
+        g_free(box);
+        if (atspi_generate_mouse_event(x, y, "b1c", &error) == 0)
+            return QStringLiteral("could not be clicked at %1, %2").arg(x).arg(y) + take(error);
+        return {};
+    }
+    }
+    return {};
+}
+
+void TestScreenReader::settle()
+{
+    // The program answers in order: what it sent before this answer has arrived with it.
+    if (window_.frame)
+        (void)name(window_.frame.get());
+    while (g_main_context_iteration(nullptr, FALSE) != 0) {}
+}
+
+QStringList TestScreenReader::liveTexts()
+{
+    QStringList texts;
+    for (const Heard &event : events_->events()) {
+        if (!event.source)
+            continue;
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+        // Announced: readers take the text as it comes.
+        if (!event.type.startsWith(QStringLiteral("object:announcement")))
+            continue;
+        const QString said = event.data;
+#else
+        // A notification shown: readers read its name.
+        if (event.type != QStringLiteral("object:state-changed:showing") || event.detail1 != 1
+            || role(event.source.get()) != ATSPI_ROLE_NOTIFICATION)
+            continue;
+        const QString said = name(event.source.get());
+#endif
+        // Orca speaks it without a word of its own only from a notification inside a status bar.
+        const Accessible holder = parentOf(event.source.get());
+        const bool bare = role(event.source.get()) == ATSPI_ROLE_NOTIFICATION && holder
+            && role(holder.get()) == ATSPI_ROLE_STATUS_BAR;
+        texts << (bare
+                      ? QString()
+                      : QStringLiteral("<from %1, not a status bar's notification> ").arg(roleName(event.source.get())))
+                + said;
+    }
+    return texts;
+}
+
+QString TestScreenReader::hearExactly(const QString &expected)
+{
+    pumpUntil([&] { return !liveTexts().isEmpty(); }, AnswerTimeoutMs);
+    settle();
+    const QStringList news = liveTexts();
+    if (news == QStringList{expected})
+        return {};
+    return QStringLiteral("a screen reader heard the news [%1]; expected once %2")
+        .arg(news.isEmpty() ? QStringLiteral("none") : news.join(QStringLiteral(" | ")), quoted(expected));
+}
+
+QString TestScreenReader::readsAsMirror(const Mirror &mirror)
+{
+    QStringList wrong;
+    const int count = childCount(window_.log.get());
+    if (count != mirror.lines())
+        wrong << QStringLiteral("the log has %1 lines, expected %2").arg(count).arg(mirror.lines());
+    QStringList newest;
+    for (qsizetype k = 0; k < mirror.added().size() && k < count; ++k) {
+        const Accessible item = child(window_.log.get(), static_cast<int>(k));
+        newest.prepend(item ? name(item.get()) : QStringLiteral("<no line %1>").arg(k));
+    }
+    if (newest != mirror.added())
+        wrong << QStringLiteral("the newest lines, oldest first, as [%1], expected [%2]")
+                     .arg(newest.join(QStringLiteral(" | ")), mirror.added().join(QStringLiteral(" | ")));
+    const std::optional<QString> prompt = text(window_.prompt.get());
+    if (prompt != mirror.prompt())
+        wrong << QStringLiteral("the prompt read as %1, expected %2").arg(heard(prompt), quoted(mirror.prompt()));
+    return wrong.join(QStringLiteral("; "));
+}
+
+void TestScreenReader::eachPressIsHeard_data()
+{
+    QTest::addColumn<qulonglong>("seed");
+
+    using testsupport::GameTrace;
+    QTest::newRow("honest") << qulonglong{testsupport::seedDealing(game::Honest)};
+    QTest::newRow("krevel") << qulonglong{testsupport::seedDealing(game::Krevel)};
+    QTest::newRow("commissar finds a krevel")
+        << qulonglong{testsupport::findSeed(game::Commissar, [](const GameTrace &game) { return game.krevelFound; })};
+    // Once the player is out, one press plays the rest of the game.
+    QTest::newRow("the player out") << qulonglong{
+        testsupport::findSeed(game::Honest, [](const GameTrace &game) { return !game.playerSurvived; })};
+}
+
+// A whole game and the next one's start, each move by action, key or mouse in turn: every press is
+// heard once, as its lines and the prompt, and the program says nothing on stderr.
+void TestScreenReader::eachPressIsHeard()
+{
+    QFETCH(qulonglong, seed);
+    const QString notStarted = launch(QStringLiteral(READER_HOST), {QString::number(seed)});
+    QVERIFY2(notStarted.isEmpty(), qPrintable(notStarted));
+    Mirror mirror(seed);
+    role_ = testsupport::qs(game::text::RoleNames[mirror.table().Roles[0]]);
+    bool silentBefore = false;
+    for (int moves = 0;; ++moves) {
+        QVERIFY2(moves < 500, "the game did not end within 500 moves");
+        const bool over = mirror.table().Phase == game::PhaseOver;
+        // Once the game is over, "New Game" starts the next.
+        const std::optional<testsupport::Move> move = over ? testsupport::Move{} : mirror.nextMove();
+        QVERIFY2(move, qPrintable(QStringLiteral("move %1: the game waits for nothing the player can do").arg(moves)));
+        const Press how = static_cast<Press>(moves % 3);
+        AtspiAccessible *button
+            = move->press ? window_.mainButton.get() : window_.seats[static_cast<std::size_t>(move->seat)].get();
+        const QString what
+            = QStringLiteral("move %1 (%2 by %3)")
+                  .arg(moves)
+                  .arg(move->press ? quoted(name(button)) : QStringLiteral("seat ") + quoted(name(button)),
+                       pressName(how));
+        // What a press that said nothing might still send would show with the next press's news.
+        if (!silentBefore)
+            events_->clear();
+        const QString expected = mirror.perform(*move);
+        const QString refused = press(button, how);
+        QVERIFY2(refused.isEmpty(), qPrintable(what + QStringLiteral(": the button ") + refused));
+        silentBefore = expected.isEmpty();
+        if (silentBefore)
+            continue;
+        const QString unheard = hearExactly(expected);
+        QVERIFY2(unheard.isEmpty(), qPrintable(what + QStringLiteral(": ") + unheard));
+        const QString misread = readsAsMirror(mirror);
+        QVERIFY2(misread.isEmpty(), qPrintable(what + QStringLiteral(": ") + misread));
+        if (over)
+            break;
+    }
+    const QString errors = programErrors();
+    QVERIFY2(errors.isEmpty(), qPrintable(QStringLiteral("the program wrote to stderr: ") + errors));
+}
+
+// A second wrong seat in the day vote changes nothing, so it says nothing; the next seat is heard alone.
+void TestScreenReader::aPressThatChangesNothingSaysNothing()
+{
+    const std::uint64_t seed = testsupport::seedDealing(game::Honest);
+    const QString notStarted = launch(QStringLiteral(READER_HOST), {QString::number(seed)});
+    QVERIFY2(notStarted.isEmpty(), qPrintable(notStarted));
+    Mirror mirror(seed);
+    role_ = QStringLiteral("honest");
+    // Each step: the move on the mirror, what it should say, the press on the program.
+    struct Step {
+        testsupport::Move move;
+        QString heard;
+    };
+    const std::vector<Step> steps{
+        {testsupport::Move{}, {}}, // Start: its lines and the day vote's prompt, as the mirror tells
+        {testsupport::Move{false, 0}, QStringLiteral("Incorrect choice")},
+        {testsupport::Move{false, 0}, QString()},
+        {testsupport::Move{false, 1}, QStringLiteral("you votes for 1 comp.\nPress ok")},
+    };
+    bool silentBefore = false;
+    for (std::size_t k = 0; k < steps.size(); ++k) {
+        const testsupport::Move &move = steps[k].move;
+        // Not cleared after the silent press: had it said anything, that would come before the next.
+        if (!silentBefore)
+            events_->clear();
+        const QString expected = mirror.perform(move);
+        if (k > 0)
+            QCOMPARE(expected, steps[k].heard);
+        AtspiAccessible *button
+            = move.press ? window_.mainButton.get() : window_.seats[static_cast<std::size_t>(move.seat)].get();
+        const QString refused = press(button, Press::Action);
+        QVERIFY2(refused.isEmpty(), qPrintable(QStringLiteral("step %1: the button ").arg(k) + refused));
+        silentBefore = expected.isEmpty();
+        if (silentBefore)
+            continue;
+        const QString unheard = hearExactly(expected);
+        QVERIFY2(unheard.isEmpty(), qPrintable(QStringLiteral("step %1: ").arg(k) + unheard));
+    }
+}
 int TestScreenReader::focusedLogItem(QString &why)
 {
     // The item that told of its focus and is, when asked, focused and selected.
@@ -823,11 +1201,11 @@ QString TestScreenReader::focusLog()
     if (hasState(window_.log.get(), ATSPI_STATE_FOCUSED))
         return {};
     // What got the focus since the events were cleared, or nothing.
-    const auto focusedNow = [&]() -> AtspiAccessible * {
-        AtspiAccessible *focused = nullptr;
+    const auto focusedNow = [&]() -> Shared {
+        Shared focused;
         for (const Heard &event : events_->events()) {
             if (event.type == QStringLiteral("object:state-changed:focused") && event.detail1 == 1)
-                focused = event.source.get();
+                focused = event.source;
         }
         return focused;
     };
@@ -835,8 +1213,9 @@ QString TestScreenReader::focusLog()
     const Ref<AtspiComponent> component(atspi_accessible_get_component_iface(window_.log.get()));
     GError *error = nullptr;
     if (component && atspi_component_grab_focus(component.get(), &error) != 0) {
-        if (pumpUntil([&] { return logHasFocus(focusedNow()) || hasState(window_.log.get(), ATSPI_STATE_FOCUSED); },
-                      AnswerTimeoutMs))
+        if (pumpUntil(
+                [&] { return logHasFocus(focusedNow().get()) || hasState(window_.log.get(), ATSPI_STATE_FOCUSED); },
+                AnswerTimeoutMs))
             return {};
         return QStringLiteral("the log took the focus when asked, yet was not told focused (states %1); a screen "
                               "reader heard: %2")
@@ -853,16 +1232,18 @@ QString TestScreenReader::focusLog()
             return QStringLiteral("the log refused the focus, and Tab moved it nowhere after [%1]; a screen reader "
                                   "heard: %2")
                 .arg(path.join(QStringLiteral(", ")), events_->describe());
-        if (logHasFocus(focusedNow()))
+        if (logHasFocus(focusedNow().get()))
             return {};
-        path << roleName(focusedNow()) + QLatin1Char(' ') + quoted(name(focusedNow()));
+        const Shared focused = focusedNow();
+        path << roleName(focused.get()) + QLatin1Char(' ') + quoted(name(focused.get()));
     }
     return QStringLiteral("Tab never reached the log; it went through [%1]").arg(path.join(QStringLiteral(", ")));
 }
 
 void TestScreenReader::downWalksTheLog()
 {
-    QVERIFY2(!role_.isEmpty(), "the window at start was not read");
+    const QString notStarted = launchDealing(game::Honest);
+    QVERIFY2(notStarted.isEmpty(), qPrintable(notStarted));
     const QStringList lines = childNames(window_.log.get());
     const QString unfocused = focusLog();
     QVERIFY2(unfocused.isEmpty(), qPrintable(unfocused));
@@ -918,10 +1299,23 @@ void TestScreenReader::downWalksTheLog()
 }
 
 // Closed as a window manager closes it, while a reader still holds its objects, the program ends
-// at once, with nothing for the sanitizers to report.
+// at once, having written nothing to stderr, not even at its exit under the sanitizers.
 void TestScreenReader::closesCleanlyWhileRead()
 {
+    const QString notStarted = launch(QStringLiteral(KREVEL_BINARY));
+    QVERIFY2(notStarted.isEmpty(), qPrintable(notStarted));
     QVERIFY2(shown_ != 0, "the program's window was not found");
+    // A press first, so that the window has spoken to the reader.
+    events_->clear();
+    const QString refused = press(window_.mainButton.get(), Press::Action);
+    QVERIFY2(refused.isEmpty(), qPrintable(QStringLiteral("the main button ") + refused));
+    pumpUntil([&] { return !liveTexts().isEmpty(); }, AnswerTimeoutMs);
+    const QStringList news = liveTexts();
+    const std::optional<QString> prompt = text(window_.prompt.get());
+    QVERIFY2(news.size() == 1 && prompt && news.first().endsWith(QStringLiteral(".\n") + *prompt),
+             qPrintable(QStringLiteral("Start was heard as [%1], expected its lines and then the prompt %2")
+                            .arg(news.join(QStringLiteral(" | ")), heard(prompt))));
+
     const std::unique_ptr<Display, decltype(&XCloseDisplay)> display(
         XOpenDisplay(desktop_.displayName().toLocal8Bit().constData()), &XCloseDisplay);
     QVERIFY2(display, qPrintable(QStringLiteral("cannot connect to ") + desktop_.displayName()));
@@ -935,18 +1329,17 @@ void TestScreenReader::closesCleanlyWhileRead()
     event.xclient.data.l[1] = CurrentTime;
     XSendEvent(display.get(), shown_, False, NoEventMask, &event);
     XFlush(display.get());
-    QProcess &program = krevel_.process();
+    QProcess &program = program_->process();
     QVERIFY2(
         program.waitForFinished(AnswerTimeoutMs),
         qPrintable(QStringLiteral("the program still runs %1 ms after its window was closed").arg(AnswerTimeoutMs)));
     const QString errors = programErrors();
-    static const QRegularExpression sanitizer(QStringLiteral("Sanitizer|runtime error:"));
-    QVERIFY2(program.exitStatus() == QProcess::NormalExit && program.exitCode() == 0 && !errors.contains(sanitizer),
+    QVERIFY2(program.exitStatus() == QProcess::NormalExit && program.exitCode() == 0 && errors.isEmpty(),
              qPrintable(QStringLiteral("the program ended with %1 %2; stderr: %3")
                             .arg(program.exitStatus() == QProcess::NormalExit ? QStringLiteral("exit code")
                                                                               : QStringLiteral("a crash, signal"))
                             .arg(program.exitCode())
-                            .arg(errors)));
+                            .arg(errors.isEmpty() ? QStringLiteral("empty") : errors)));
 }
 
 QTEST_GUILESS_MAIN(TestScreenReader)

@@ -8,6 +8,25 @@
 #include <QString>
 #include <QStringList>
 
+#include <csignal>
+#include <sys/prctl.h>
+#include <unistd.h>
+
+// Makes a child end when the test's process dies, even by a signal that no destructor sees; with
+// ownGroup it also leads a process group of its own, for what it starts in turn.
+inline void endWithTest(QProcess &process, bool ownGroup = false)
+{
+    const pid_t test = ::getpid();
+    process.setChildProcessModifier([test, ownGroup] {
+        if (ownGroup)
+            ::setsid();
+        ::prctl(PR_SET_PDEATHSIG, SIGTERM);
+        // The test may have died before the line above took effect.
+        if (::getppid() != test)
+            ::_exit(1);
+    });
+}
+
 class XvfbServer {
 public:
     XvfbServer() = default;
@@ -27,6 +46,7 @@ public:
         // so parallel tests never race for a display number.
         process_.setArguments({QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
                                QStringLiteral("0"), screen, QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+        endWithTest(process_);
         process_.start();
         if (!process_.waitForStarted(timeoutMs))
             return QStringLiteral("Xvfb did not start: ") + process_.errorString();
