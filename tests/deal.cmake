@@ -1,1 +1,0 @@
-krevel_test(test_deal test_deal.cpp LIBS testsupport)

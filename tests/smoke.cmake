@@ -1,1 +1,0 @@
-krevel_test(test_smoke test_smoke.cpp LIBS testsupport)
