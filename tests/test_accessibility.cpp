@@ -17,6 +17,7 @@
 namespace {
 
 using testsupport::How;
+using testsupport::seatName;
 
 QAccessibleInterface *reader(QWidget *widget)
 {
@@ -29,11 +30,6 @@ std::uint64_t seedWithDeaths(game::Role playerRole)
     return testsupport::findSeed(playerRole, [playerRole](const testsupport::GameTrace &trace) {
         return trace.deadWhileOpen && (playerRole != game::Commissar || trace.krevelFound);
     });
-}
-
-QString seatName(std::int32_t i)
-{
-    return i == 0 ? QStringLiteral("you") : QStringLiteral("%1 comp").arg(i);
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 // The real program under its own X server: its window's caption, size and place, and a clean exit on close.
 #include "grid.h"
+#include "x11_client.h"
 #include "xvfb_server.h"
 
 #include <QDeadlineTimer>
@@ -12,12 +13,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <memory>
 #include <optional>
-
-// Last: Xlib's macros (Bool, Status, None, ...) would clash with names in Qt's headers.
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
 
 namespace {
 
@@ -30,106 +26,20 @@ constexpr int ExitTimeoutMs = 10000;
 
 const QStringList PictureFiles{"Peace.bmp", "Krevel.bmp", "Sherif.bmp", "Smert.bmp"};
 
-// A window may vanish between being listed and being asked about; Xlib's default handler would
-// end the test for that.
-int ignoreXErrors(Display *, XErrorEvent *)
-{
-    return 0;
-}
+using testsupport::TopWindow;
 
-struct TopLevel {
-    Window id = 0;
-    QString name;
-    QRect geometry;
-    bool viewable = false;
-};
-
-QString nameOf(Display *display, Window window)
-{
-    char *name = nullptr;
-    QString result;
-    if (XFetchName(display, window, &name) != 0 && name != nullptr)
-        result = QString::fromLocal8Bit(name);
-    if (name != nullptr)
-        XFree(name);
-    return result;
-}
-
-// The children of the root window. With no window manager running there are no frames, so these
-// are the program's own windows, placed where it asked.
-QList<TopLevel> topLevels(Display *display)
-{
-    QList<TopLevel> found;
-    Window root = DefaultRootWindow(display);
-    Window parent = 0;
-    Window *children = nullptr;
-    unsigned int count = 0;
-    if (XQueryTree(display, root, &root, &parent, &children, &count) == 0)
-        return found;
-    for (unsigned int k = 0; k < count; ++k) {
-        XWindowAttributes attributes{};
-        if (XGetWindowAttributes(display, children[k], &attributes) == 0)
-            continue;
-        int x = 0;
-        int y = 0;
-        Window child = 0;
-        XTranslateCoordinates(display, children[k], root, 0, 0, &x, &y, &child);
-        found.push_back({children[k], nameOf(display, children[k]), QRect(x, y, attributes.width, attributes.height),
-                         attributes.map_state == IsViewable});
-    }
-    if (children != nullptr)
-        XFree(children);
-    return found;
-}
-
-std::optional<TopLevel> findWindow(Display *display, const auto &wanted)
-{
-    for (const TopLevel &window : topLevels(display)) {
-        if (window.viewable && wanted(window))
-            return window;
-    }
-    return std::nullopt;
-}
-
-QString describe(Display *display)
+QString describe(const testsupport::X11Client &client)
 {
     QStringList windows;
-    for (const TopLevel &window : topLevels(display))
+    for (const TopWindow &window : client.windows())
         windows << QStringLiteral("\"%1\" %2,%3 %4x%5%6")
-                       .arg(window.name)
+                       .arg(window.title)
                        .arg(window.geometry.x())
                        .arg(window.geometry.y())
                        .arg(window.geometry.width())
                        .arg(window.geometry.height())
                        .arg(window.viewable ? "" : " (unmapped)");
     return windows.join(QStringLiteral("; "));
-}
-
-bool acceptsDelete(Display *display, Window window, Atom deleteWindow)
-{
-    Atom *protocols = nullptr;
-    int count = 0;
-    bool found = false;
-    if (XGetWMProtocols(display, window, &protocols, &count) != 0) {
-        for (int k = 0; k < count; ++k)
-            found = found || protocols[k] == deleteWindow;
-        XFree(protocols);
-    }
-    return found;
-}
-
-// What a window manager sends when the user closes a window.
-void sendDelete(Display *display, Window window, Atom deleteWindow)
-{
-    XEvent event{};
-    event.xclient.type = ClientMessage;
-    event.xclient.window = window;
-    event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
-    event.xclient.format = 32;
-    event.xclient.data.l[0] = static_cast<long>(deleteWindow);
-    event.xclient.data.l[1] = CurrentTime;
-    XSendEvent(display, window, False, NoEventMask, &event);
-    XFlush(display);
 }
 
 // Lines on stderr that mean something went wrong: Qt's warnings, sanitizer reports, crashes.
@@ -170,7 +80,7 @@ private slots:
 
 void TestExecutable::windowOpensCentredAndClosesCleanly()
 {
-    if (XvfbServer::binary().isEmpty())
+    if (testsupport::XvfbServer::binary().isEmpty())
         QSKIP("Xvfb is not installed, so the real program cannot be shown (package xvfb)");
     QVERIFY2(QFile::exists(QStringLiteral(KREVEL_BINARY)), KREVEL_BINARY);
 
@@ -182,15 +92,14 @@ void TestExecutable::windowOpensCentredAndClosesCleanly()
     QVERIFY(runtime.isValid());
 
     // Declared in this order so that the program goes first, then the connection, then the server.
-    XvfbServer server;
+    testsupport::XvfbServer server;
     const QString failure = server.start(QStringLiteral("%1x%2x24").arg(ScreenWidth).arg(ScreenHeight), StartTimeoutMs);
     QVERIFY2(failure.isEmpty(), qPrintable(failure));
-    const std::unique_ptr<Display, decltype(&XCloseDisplay)> display(
-        XOpenDisplay(server.displayName().toLocal8Bit().constData()), &XCloseDisplay);
-    QVERIFY2(display != nullptr, qPrintable("cannot connect to " + server.displayName() + ": " + server.errors()));
-    XSetErrorHandler(ignoreXErrors);
-    QCOMPARE(DisplayWidth(display.get(), DefaultScreen(display.get())), ScreenWidth);
-    QCOMPARE(DisplayHeight(display.get(), DefaultScreen(display.get())), ScreenHeight);
+    testsupport::X11Client display;
+    QVERIFY2(display.open(server.displayName()),
+             qPrintable("cannot connect to " + server.displayName() + ": " + server.errors()));
+    QCOMPARE(display.screenSize().width(), ScreenWidth);
+    QCOMPARE(display.screenSize().height(), ScreenHeight);
 
     QProcess krevel;
     const KillOnExit killer{krevel};
@@ -207,23 +116,24 @@ void TestExecutable::windowOpensCentredAndClosesCleanly()
     krevel.setProcessEnvironment(environment);
     krevel.setWorkingDirectory(work.path());
     krevel.setProgram(QStringLiteral(KREVEL_BINARY));
+    testsupport::endWithTest(krevel);
     krevel.start();
     QVERIFY2(krevel.waitForStarted(StartTimeoutMs), qPrintable(krevel.errorString()));
 
     const auto isMain
-        = [](const TopLevel &window) { return window.name.startsWith(QStringLiteral("Krevel ver1.00EN")); };
-    std::optional<TopLevel> window;
+        = [](const TopWindow &window) { return window.title.startsWith(QStringLiteral("Krevel ver1.00EN")); };
+    std::optional<TopWindow> window;
     const QDeadlineTimer shown(StartTimeoutMs);
     while (!window && !shown.hasExpired() && krevel.state() == QProcess::Running) {
         QTest::qWait(50);
-        window = findWindow(display.get(), isMain);
+        window = display.shown(isMain);
     }
     QVERIFY2(window,
              qPrintable(QStringLiteral("no window \"Krevel ver1.00EN...\" within %1 ms; the program %2; "
                                        "windows: %3; stderr: %4")
                             .arg(StartTimeoutMs)
                             .arg(krevel.state() == QProcess::Running ? "runs" : "ended")
-                            .arg(describe(display.get()), QString::fromLocal8Bit(krevel.readAllStandardError()))));
+                            .arg(describe(display), QString::fromLocal8Bit(krevel.readAllStandardError()))));
 
     // Mapped at its final place, or moved there just after; give that a moment before judging.
     const QRect centred((ScreenWidth - ClientSize.width()) / 2, (ScreenHeight - ClientSize.height()) / 2,
@@ -231,18 +141,17 @@ void TestExecutable::windowOpensCentredAndClosesCleanly()
     const QDeadlineTimer settled(3000);
     while (window && window->geometry != centred && !settled.hasExpired()) {
         QTest::qWait(50);
-        window = findWindow(display.get(), [id = window->id](const TopLevel &w) { return w.id == id; });
+        window = display.shown([id = window->id](const TopWindow &w) { return w.id == id; });
     }
     if (!window)
         QFAIL("the window went away before it was closed");
     QCOMPARE(window->geometry.size(), ClientSize);
     QCOMPARE(window->geometry.topLeft(), centred.topLeft());
-    QVERIFY2(!findWindow(display.get(), [](const TopLevel &w) { return w.name == QStringLiteral("Krevel"); }),
+    QVERIFY2(!display.shown([](const TopWindow &w) { return w.title == QStringLiteral("Krevel"); }),
              "an error box came up at start");
 
-    const Atom deleteWindow = XInternAtom(display.get(), "WM_DELETE_WINDOW", False);
-    QVERIFY2(acceptsDelete(display.get(), window->id, deleteWindow), "the window does not take WM_DELETE_WINDOW");
-    sendDelete(display.get(), window->id, deleteWindow);
+    QVERIFY2(window->takesDelete, "the window does not take WM_DELETE_WINDOW");
+    display.close(window->id);
     QVERIFY2(krevel.waitForFinished(ExitTimeoutMs),
              qPrintable(QStringLiteral("the program still runs %1 ms after its window was closed").arg(ExitTimeoutMs)));
     const QString errors = QString::fromLocal8Bit(krevel.readAllStandardError());

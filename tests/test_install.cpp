@@ -1,6 +1,6 @@
 // The installed game: its files, its menu entry and AppStream data, and the program started from that entry.
 #include "appstream_check.h"
-#include "install_x11.h"
+#include "x11_client.h"
 #include "xvfb_server.h"
 
 #include <QDeadlineTimer>
@@ -387,7 +387,7 @@ void TestInstall::startsFromItsEntry()
 {
     QFETCH(int, prefix);
     QFETCH(bool, inEntryFolder);
-    if (XvfbServer::binary().isEmpty())
+    if (testsupport::XvfbServer::binary().isEmpty())
         QSKIP("Xvfb is not installed");
     const QString root = prefixes_[prefix];
     QString error;
@@ -396,7 +396,7 @@ void TestInstall::startsFromItsEntry()
     const QStringList exec = splitExec(entry.value(QStringLiteral("Exec")), &error);
     QVERIFY2(error.isEmpty() && !exec.isEmpty(), qPrintable(error));
 
-    XvfbServer server;
+    testsupport::XvfbServer server;
     const QString started = server.start(QStringLiteral("1024x768x24"), 20000);
     QVERIFY2(started.isEmpty(), qPrintable(started));
 
@@ -422,6 +422,7 @@ void TestInstall::startsFromItsEntry()
     program.setProcessEnvironment(environment);
     program.setWorkingDirectory(inEntryFolder ? entry.value(QStringLiteral("Path"))
                                               : home.filePath(QStringLiteral("empty")));
+    testsupport::endWithTest(program);
     program.start(exec.first(), exec.mid(1));
     QVERIFY2(program.waitForStarted(20000), qPrintable(program.errorString()));
     const auto finish = qScopeGuard([&program] {
@@ -431,37 +432,30 @@ void TestInstall::startsFromItsEntry()
         }
     });
 
-    installx11::Client client;
+    testsupport::X11Client client;
     QVERIFY2(client.open(server.displayName()), qPrintable(server.displayName()));
     const auto programSaid = [&program] { return QString::fromLocal8Bit(program.readAllStandardError()); };
-    const auto find = [&client](auto matches) {
-        for (const installx11::TopWindow &window : client.windows()) {
-            if (window.viewable && matches(window))
-                return window;
-        }
-        return installx11::TopWindow{};
-    };
-    const auto isMain
-        = [](const installx11::TopWindow &w) { return QString::fromStdString(w.title).startsWith(MainTitle); };
+    const auto find
+        = [&client](const auto &matches) { return client.shown(matches).value_or(testsupport::TopWindow{}); };
+    const auto isMain = [](const testsupport::TopWindow &w) { return w.title.startsWith(MainTitle); };
     // Qt's own 1 x 1 helper windows carry the application's title too; the box is a real window.
-    const auto isErrorBox = [](const installx11::TopWindow &w) {
-        return QString::fromStdString(w.title) == ErrorBoxTitle && w.width > 1 && w.height > 1;
+    const auto isErrorBox = [](const testsupport::TopWindow &w) {
+        return w.title == ErrorBoxTitle && w.geometry.width() > 1 && w.geometry.height() > 1;
     };
 
     QDeadlineTimer deadline(WindowTimeoutMs);
-    installx11::TopWindow main;
+    testsupport::TopWindow main;
     while (main.id == 0) {
         QVERIFY2(program.state() == QProcess::Running, qPrintable(QStringLiteral("ended: ") + programSaid()));
         QVERIFY2(!deadline.hasExpired(), qPrintable(QStringLiteral("no window within the time: ") + programSaid()));
         QTest::qWait(100);
         main = find(isMain);
     }
-    QCOMPARE(QString::fromStdString(main.wmClass).section(QLatin1Char('/'), 1),
-             entry.value(QStringLiteral("StartupWMClass")));
+    QCOMPARE(main.wmClass.section(QLatin1Char('/'), 1), entry.value(QStringLiteral("StartupWMClass")));
     QVERIFY(main.hasIcon);
 
     // The box for a missing picture comes just after the window; give it time to show.
-    installx11::TopWindow box;
+    testsupport::TopWindow box;
     deadline.setRemainingTime(inEntryFolder ? 2000 : WindowTimeoutMs);
     while (box.id == 0 && !deadline.hasExpired()) {
         QTest::qWait(100);

@@ -1,11 +1,12 @@
 // What a screen reader hears of the game over AT-SPI: its window, each press's news, the log walked by keys.
-#include "atspi_session.h"
 #include "moves.h"
 #include "qt_text.h"
 #include "random.h"
 #include "recording_view.h"
 #include "seeds.h"
 #include "table.h"
+#include "x11_client.h"
+#include "x11_desktop.h"
 
 #include <QFile>
 #include <QProcess>
@@ -20,12 +21,11 @@
 #include <optional>
 #include <vector>
 
-// Last: GLib's C headers, under AT-SPI's, and Xlib, whose macros (Bool, Status, None) clash with
-// names in the others.
-#include <atspi/atspi.h>
+// Last: GLib's C headers, under AT-SPI's; X11's key names are macros alone.
+#include "atspi_objects.h"
 #include <X11/keysym.h>
-#include <X11/Xatom.h>
-#include <X11/Xlib.h>
+
+using namespace testsupport;
 
 namespace {
 
@@ -35,249 +35,11 @@ constexpr int AnswerTimeoutMs = 20000;
 
 const QStringList PictureFiles{"Peace.bmp", "Krevel.bmp", "Sherif.bmp", "Smert.bmp"};
 
-struct Unref {
-    void operator()(gpointer object) const { g_object_unref(object); }
-};
-template <typename T> using Ref = std::unique_ptr<T, Unref>;
-using Accessible = Ref<AtspiAccessible>;
-// An object that an event names, kept by every copy of the event.
-using Shared = std::shared_ptr<AtspiAccessible>;
-
-// Takes a string AT-SPI hands over.
-QString take(gchar *text)
-{
-    QString result = QString::fromUtf8(text);
-    g_free(text);
-    return result;
-}
-
-// Takes an error AT-SPI hands over, as a clause for a failure message ("" when there was none).
-QString take(GError *&error)
-{
-    if (error == nullptr)
-        return {};
-    QString result = QStringLiteral(" (AT-SPI: %1)").arg(QString::fromUtf8(error->message));
-    g_clear_error(&error);
-    return result;
-}
-
-QString seatName(int i)
-{
-    return i == 0 ? QStringLiteral("you") : QStringLiteral("%1 comp").arg(i);
-}
-
-QString quoted(const QString &text)
-{
-    return QLatin1Char('"') + text + QLatin1Char('"');
-}
-
 // What a screen reader would say of a text: the text, or that there was none to read.
 QString heard(const std::optional<QString> &text)
 {
     return text ? quoted(*text) : QStringLiteral("nothing (no Text interface)");
 }
-
-QString name(AtspiAccessible *object)
-{
-    GError *error = nullptr;
-    QString read = take(atspi_accessible_get_name(object, &error));
-    return read + take(error);
-}
-
-QString description(AtspiAccessible *object)
-{
-    GError *error = nullptr;
-    QString read = take(atspi_accessible_get_description(object, &error));
-    return read + take(error);
-}
-
-AtspiRole role(AtspiAccessible *object)
-{
-    GError *error = nullptr;
-    const AtspiRole role = atspi_accessible_get_role(object, &error);
-    g_clear_error(&error);
-    return role;
-}
-
-QString roleName(AtspiAccessible *object)
-{
-    GError *error = nullptr;
-    QString read = take(atspi_accessible_get_role_name(object, &error));
-    return read + take(error);
-}
-
-int childCount(AtspiAccessible *object)
-{
-    GError *error = nullptr;
-    const int count = atspi_accessible_get_child_count(object, &error);
-    g_clear_error(&error);
-    return count;
-}
-
-Accessible child(AtspiAccessible *object, int index)
-{
-    GError *error = nullptr;
-    Accessible found(atspi_accessible_get_child_at_index(object, index, &error));
-    g_clear_error(&error);
-    return found;
-}
-
-Accessible parentOf(AtspiAccessible *object)
-{
-    GError *error = nullptr;
-    Accessible found(atspi_accessible_get_parent(object, &error));
-    g_clear_error(&error);
-    return found;
-}
-
-int indexInParent(AtspiAccessible *object)
-{
-    GError *error = nullptr;
-    const int index = atspi_accessible_get_index_in_parent(object, &error);
-    g_clear_error(&error);
-    return index;
-}
-
-bool hasState(AtspiAccessible *object, AtspiStateType state)
-{
-    const Ref<AtspiStateSet> states(atspi_accessible_get_state_set(object));
-    return states && atspi_state_set_contains(states.get(), state) != 0;
-}
-
-QString statesOf(AtspiAccessible *object)
-{
-    const Ref<AtspiStateSet> states(atspi_accessible_get_state_set(object));
-    QStringList names;
-    if (states) {
-        GArray *list = atspi_state_set_get_states(states.get());
-        for (guint k = 0; k < list->len; ++k) {
-            const auto state = g_array_index(list, AtspiStateType, k);
-            GEnumClass *states = static_cast<GEnumClass *>(g_type_class_ref(atspi_state_type_get_type()));
-            const GEnumValue *value = g_enum_get_value(states, state);
-            names << QString::fromUtf8(value != nullptr ? value->value_nick : "?");
-            g_type_class_unref(states);
-        }
-        g_array_free(list, TRUE);
-    }
-    return names.join(QLatin1Char(','));
-}
-
-// The text a screen reader reads of an object through its Text interface, or nothing without one.
-std::optional<QString> text(AtspiAccessible *object)
-{
-    const Ref<AtspiText> face(atspi_accessible_get_text_iface(object));
-    if (!face)
-        return std::nullopt;
-    GError *error = nullptr;
-    const int count = atspi_text_get_character_count(face.get(), &error);
-    if (error != nullptr)
-        return QStringLiteral("<unreadable%1>").arg(take(error));
-    QString read = take(atspi_text_get_text(face.get(), 0, count, &error));
-    if (error != nullptr)
-        return QStringLiteral("<unreadable%1>").arg(take(error));
-    return read;
-}
-
-// The names of an object's children, in order: what a reader hears walking a list's items.
-QStringList childNames(AtspiAccessible *object)
-{
-    QStringList names;
-    const int count = childCount(object);
-    for (int k = 0; k < count; ++k) {
-        const Accessible item = child(object, k);
-        names << (item ? name(item.get()) : QStringLiteral("<no child %1>").arg(k));
-    }
-    return names;
-}
-
-// Runs GLib's loop, on which AT-SPI's events arrive, until done() holds or the time is up. A short
-// tick lets done() also look at what is only learnt by asking.
-bool pumpUntil(const std::function<bool()> &done, int timeoutMs)
-{
-    bool expired = false;
-    const guint timer = g_timeout_add(
-        static_cast<guint>(timeoutMs),
-        [](gpointer flag) -> gboolean {
-            *static_cast<bool *>(flag) = true;
-            return G_SOURCE_REMOVE;
-        },
-        &expired);
-    const auto keepAwake = [](gpointer) -> gboolean { return G_SOURCE_CONTINUE; };
-    const guint tick = g_timeout_add(50, keepAwake, nullptr);
-    while (!done() && !expired)
-        g_main_context_iteration(nullptr, TRUE);
-    if (!expired)
-        g_source_remove(timer);
-    g_source_remove(tick);
-    return done();
-}
-
-// One event as a screen reader receives it.
-struct Heard {
-    QString type;
-    Shared source;
-    int detail1 = 0;
-    QString data;
-};
-
-// Every event of the kinds asked for, in order of arrival.
-class EventLog {
-public:
-    EventLog() : listener_(atspi_event_listener_new(&EventLog::hear, this, nullptr)) {}
-    EventLog(const EventLog &) = delete;
-    EventLog &operator=(const EventLog &) = delete;
-    ~EventLog()
-    {
-        for (const QByteArray &type : std::as_const(types_))
-            atspi_event_listener_deregister(listener_.get(), type.constData(), nullptr);
-    }
-
-    // Returns why the registry refused, or an empty string.
-    QString listen(const char *type)
-    {
-        GError *error = nullptr;
-        if (atspi_event_listener_register(listener_.get(), type, &error) == 0)
-            return QStringLiteral("cannot listen to %1%2").arg(QString::fromUtf8(type), take(error));
-        types_ << QByteArray(type);
-        return {};
-    }
-
-    // A copy: any AT-SPI call runs GLib's loop, which may hear more events and grow the log while
-    // the caller still walks it.
-    std::vector<Heard> events() const { return events_; }
-    void clear() { events_.clear(); }
-
-    QString describe() const
-    {
-        QStringList lines;
-        for (const Heard &event : events())
-            lines << QStringLiteral("%1 %2 from %3 %4")
-                         .arg(event.type)
-                         .arg(event.detail1)
-                         .arg(event.source ? roleName(event.source.get()) : QStringLiteral("nothing"),
-                              event.source ? quoted(name(event.source.get())) : QString())
-                    + (event.data.isEmpty() ? QString() : QStringLiteral(": ") + quoted(event.data));
-        return lines.isEmpty() ? QStringLiteral("no events") : lines.join(QStringLiteral("; "));
-    }
-
-private:
-    static void hear(AtspiEvent *event, void *self)
-    {
-        Heard heard;
-        heard.type = QString::fromUtf8(event->type);
-        if (event->source != nullptr)
-            heard.source = Shared(static_cast<AtspiAccessible *>(g_object_ref(event->source)), Unref());
-        heard.detail1 = event->detail1;
-        if (G_VALUE_HOLDS_STRING(&event->any_data))
-            heard.data = QString::fromUtf8(g_value_get_string(&event->any_data));
-        static_cast<EventLog *>(self)->events_.push_back(std::move(heard));
-        g_boxed_free(atspi_event_get_type(), event);
-    }
-
-    Ref<AtspiEventListener> listener_;
-    QList<QByteArray> types_;
-    std::vector<Heard> events_;
-};
 
 // The program's controls, found once in its accessible tree.
 struct Controls {
@@ -294,87 +56,6 @@ bool isTextRole(AtspiRole role)
 {
     return role == ATSPI_ROLE_TEXT || role == ATSPI_ROLE_ENTRY;
 }
-
-// Everything below an object, as a reader lists it, for failure messages.
-void outline(AtspiAccessible *object, int depth, QStringList &lines)
-{
-    const std::optional<QString> read = text(object);
-    lines << QString(static_cast<qsizetype>(depth) * 2, QLatin1Char(' ')) + roleName(object) + QLatin1Char(' ')
-            + quoted(name(object))
-            + (description(object).isEmpty() ? QString() : QStringLiteral(" described ") + quoted(description(object)))
-            + (read ? QStringLiteral(" reads ") + quoted(*read) : QString());
-    const int count = childCount(object);
-    for (int k = 0; k < count && depth < 12 && lines.size() < 400; ++k) {
-        if (const Accessible item = child(object, k))
-            outline(item.get(), depth + 1, lines);
-    }
-}
-
-// Visits every object below this one, depth first.
-void walk(AtspiAccessible *object, int depth, const std::function<void(AtspiAccessible *)> &visit)
-{
-    const int count = childCount(object);
-    for (int k = 0; k < count && depth < 12; ++k) {
-        const Accessible item = child(object, k);
-        if (!item)
-            continue;
-        visit(item.get());
-        const AtspiRole itemRole = role(item.get());
-        if (itemRole != ATSPI_ROLE_LIST && itemRole != ATSPI_ROLE_LIST_ITEM)
-            walk(item.get(), depth + 1, visit);
-    }
-}
-
-// The process a top-level window says it belongs to, or 0.
-unsigned long windowPid(Display *display, Window window, Atom pidAtom)
-{
-    Atom type = 0;
-    int format = 0;
-    unsigned long count = 0;
-    unsigned long after = 0;
-    unsigned char *data = nullptr;
-    unsigned long pid = 0;
-    if (XGetWindowProperty(display, window, pidAtom, 0, 1, False, XA_CARDINAL, &type, &format, &count, &after, &data)
-            == Success
-        && data != nullptr && format == 32 && count == 1)
-        pid = *reinterpret_cast<unsigned long *>(data);
-    if (data != nullptr)
-        XFree(data);
-    return pid;
-}
-
-// The mapped top-level window of a process, or 0.
-Window shownWindowOf(Display *display, unsigned long pid)
-{
-    const Atom pidAtom = XInternAtom(display, "_NET_WM_PID", False);
-    Window root = DefaultRootWindow(display);
-    Window parent = 0;
-    Window *children = nullptr;
-    unsigned int count = 0;
-    Window found = 0;
-    if (XQueryTree(display, root, &root, &parent, &children, &count) == 0)
-        return found;
-    for (unsigned int k = 0; k < count && found == 0; ++k) {
-        XWindowAttributes attributes{};
-        if (XGetWindowAttributes(display, children[k], &attributes) != 0 && attributes.map_state == IsViewable
-            && windowPid(display, children[k], pidAtom) == pid)
-            found = children[k];
-    }
-    if (children != nullptr)
-        XFree(children);
-    return found;
-}
-
-// A window may vanish between being listed and being asked about; Xlib's default handler would
-// end the test for that.
-int ignoreXErrors(Display *, XErrorEvent *)
-{
-    return 0;
-}
-
-} // namespace
-
-namespace {
 
 // How a test presses a button: through the action a screen reader offers, by Space on the focused
 // button, or by a click of the mouse.
@@ -485,7 +166,7 @@ private:
     bool logHasFocus(AtspiAccessible *focused);
     QString focusLog();
 
-    AccessibleDesktop desktop_;
+    X11Desktop desktop_;
     std::unique_ptr<GroupProcess> program_;
     int launches_ = 0;
     QTemporaryDir work_;
@@ -494,12 +175,12 @@ private:
     Accessible application_;
     Controls window_;
     QString role_;
-    Window shown_ = 0; // the program's X window
+    unsigned long shown_ = 0; // the program's X window
 };
 
 void TestScreenReader::initTestCase()
 {
-    const QString missing = AccessibleDesktop::missing();
+    const QString missing = X11Desktop::missing();
     if (!missing.isEmpty())
         QSKIP(qPrintable(QStringLiteral("no desktop for a screen reader: missing ") + missing));
     QVERIFY2(QFile::exists(QStringLiteral(KREVEL_BINARY)), KREVEL_BINARY);
@@ -712,15 +393,15 @@ QString TestScreenReader::findControls()
 // as one would when the window is mapped; Qt makes a window active only on that.
 QString TestScreenReader::activateWindow()
 {
-    const std::unique_ptr<Display, decltype(&XCloseDisplay)> display(
-        XOpenDisplay(desktop_.displayName().toLocal8Bit().constData()), &XCloseDisplay);
-    if (!display)
+    X11Client display;
+    if (!display.open(desktop_.displayName()))
         return QStringLiteral("cannot connect to ") + desktop_.displayName();
-    XSetErrorHandler(ignoreXErrors);
     const auto pid = static_cast<unsigned long>(program_->process().processId());
     pumpUntil(
         [&] {
-            shown_ = shownWindowOf(display.get(), pid);
+            const std::optional<TopWindow> window
+                = display.shown([pid](const TopWindow &candidate) { return candidate.pid == pid; });
+            shown_ = window ? window->id : 0;
             return shown_ != 0 || !program_->running();
         },
         StartTimeoutMs);
@@ -728,8 +409,7 @@ QString TestScreenReader::activateWindow()
         return QStringLiteral("the program mapped no window of its own (_NET_WM_PID %1) within %2 ms")
             .arg(pid)
             .arg(StartTimeoutMs);
-    XSetInputFocus(display.get(), shown_, RevertToParent, CurrentTime);
-    XSync(display.get(), False);
+    display.focus(shown_);
     if (!pumpUntil([&] { return hasState(window_.frame.get(), ATSPI_STATE_ACTIVE); }, AnswerTimeoutMs))
         return QStringLiteral("a screen reader never heard the window become active once it had the keyboard "
                               "focus (states %1)")
@@ -948,24 +628,8 @@ QString TestScreenReader::press(AtspiAccessible *button, Press how)
 {
     GError *error = nullptr;
     switch (how) {
-    case Press::Action: {
-        const Ref<AtspiAction> action(atspi_accessible_get_action_iface(button));
-        if (!action)
-            return QStringLiteral("has no Action interface");
-        const int count = atspi_action_get_n_actions(action.get(), &error);
-        QStringList offered;
-        for (int k = 0; k < count; ++k) {
-            offered << take(atspi_action_get_action_name(action.get(), k, &error));
-            g_clear_error(&error);
-            if (offered.last() != QStringLiteral("Press"))
-                continue;
-            if (atspi_action_do_action(action.get(), k, &error) != 0)
-                return {};
-            return QStringLiteral("refused its action Press") + take(error);
-        }
-        return QStringLiteral("offers no action Press, only [%1]%2")
-            .arg(offered.join(QStringLiteral(", ")), take(error));
-    }
+    case Press::Action:
+        return doAction(button, QStringLiteral("Press"));
     case Press::Key: {
         const Ref<AtspiComponent> component(atspi_accessible_get_component_iface(button));
         if (!component || atspi_component_grab_focus(component.get(), &error) == 0)
@@ -1316,19 +980,10 @@ void TestScreenReader::closesCleanlyWhileRead()
              qPrintable(QStringLiteral("Start was heard as [%1], expected its lines and then the prompt %2")
                             .arg(news.join(QStringLiteral(" | ")), heard(prompt))));
 
-    const std::unique_ptr<Display, decltype(&XCloseDisplay)> display(
-        XOpenDisplay(desktop_.displayName().toLocal8Bit().constData()), &XCloseDisplay);
-    QVERIFY2(display, qPrintable(QStringLiteral("cannot connect to ") + desktop_.displayName()));
-    const Atom deleteWindow = XInternAtom(display.get(), "WM_DELETE_WINDOW", False);
-    XEvent event{};
-    event.xclient.type = ClientMessage;
-    event.xclient.window = shown_;
-    event.xclient.message_type = XInternAtom(display.get(), "WM_PROTOCOLS", False);
-    event.xclient.format = 32;
-    event.xclient.data.l[0] = static_cast<long>(deleteWindow);
-    event.xclient.data.l[1] = CurrentTime;
-    XSendEvent(display.get(), shown_, False, NoEventMask, &event);
-    XFlush(display.get());
+    X11Client display;
+    QVERIFY2(display.open(desktop_.displayName()),
+             qPrintable(QStringLiteral("cannot connect to ") + desktop_.displayName()));
+    display.close(shown_);
     QProcess &program = program_->process();
     QVERIFY2(
         program.waitForFinished(AnswerTimeoutMs),

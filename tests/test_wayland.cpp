@@ -1,7 +1,8 @@
 // The real program on Qt's Wayland platform under a headless weston: its window shows with its title,
 // a whole game is played through the controls' AT-SPI actions, and the window closes the way a
 // compositor closes it, with a clean exit and nothing said on stderr.
-#include "wayland_session.h"
+#include "qt_text.h"
+#include "wayland_desktop.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -14,7 +15,7 @@
 // Last: GLib's C headers, under AT-SPI's.
 #include "atspi_objects.h"
 
-using namespace atspiobjects;
+using namespace testsupport;
 
 namespace {
 
@@ -27,11 +28,6 @@ constexpr int MaxMoves = 400;
 const QStringList PictureFiles{"Peace.bmp", "Krevel.bmp", "Sherif.bmp", "Smert.bmp"};
 constexpr QLatin1String Caption("Krevel ver1.00EN");
 constexpr QLatin1String AppId("org.krevel.Krevel");
-
-QString seatName(int i)
-{
-    return i == 0 ? QStringLiteral("you") : QStringLiteral("%1 comp").arg(i);
-}
 
 // The program's controls, found once in its accessible tree.
 struct Controls {
@@ -60,7 +56,7 @@ private:
     QString findControls();
     // The state a move changes, as one line: the prompt, the main button, the log's length, the vote.
     QString state();
-    std::optional<waylandwatch::Toplevel> mainWindow();
+    std::optional<WaylandToplevel> mainWindow();
 
     WaylandDesktop desktop_;
     GroupProcess krevel_;
@@ -130,9 +126,9 @@ QString TestWayland::programErrors() const
     return file.open(QIODevice::ReadOnly) ? QString::fromLocal8Bit(file.readAll()) : QString();
 }
 
-std::optional<waylandwatch::Toplevel> TestWayland::mainWindow()
+std::optional<WaylandToplevel> TestWayland::mainWindow()
 {
-    for (const waylandwatch::Toplevel &toplevel : desktop_.relay().toplevels()) {
+    for (const WaylandToplevel &toplevel : desktop_.relay().toplevels()) {
         if (!toplevel.destroyed && QString::fromStdString(toplevel.title).startsWith(Caption))
             return toplevel;
     }
@@ -143,7 +139,7 @@ std::optional<waylandwatch::Toplevel> TestWayland::mainWindow()
 // is committed to it; a screen reader finds the same window.
 void TestWayland::windowShowsWithItsTitle()
 {
-    std::optional<waylandwatch::Toplevel> shown;
+    std::optional<WaylandToplevel> shown;
     pumpUntil(
         [&] {
             shown = mainWindow();
@@ -152,7 +148,7 @@ void TestWayland::windowShowsWithItsTitle()
         StartTimeoutMs);
     QVERIFY2(krevel_.running(), qPrintable(QStringLiteral("the program ended: ") + programErrors()));
     QStringList seen;
-    for (const waylandwatch::Toplevel &toplevel : desktop_.relay().toplevels())
+    for (const WaylandToplevel &toplevel : desktop_.relay().toplevels())
         seen << QStringLiteral("\"%1\" (%2)%3")
                     .arg(QString::fromStdString(toplevel.title), QString::fromStdString(toplevel.appId),
                          toplevel.mapped ? QStringLiteral(" shown") : QString());
@@ -301,7 +297,7 @@ void TestWayland::playsAGameToItsEnd()
 // Closed as a compositor closes a window, the program ends at once with exit code 0 and no warning.
 void TestWayland::closesCleanly()
 {
-    const std::optional<waylandwatch::Toplevel> shown = mainWindow();
+    const std::optional<WaylandToplevel> shown = mainWindow();
     if (!shown)
         QFAIL("the program's window was not found");
     QVERIFY(desktop_.relay().close(*shown));

@@ -48,6 +48,12 @@ inline QString joined(const std::vector<std::int32_t> &values)
     return list.join(QLatin1Char(','));
 }
 
+// A seat's name as the window shows it: "you", then "1 comp" to "8 comp".
+inline QString seatName(int i)
+{
+    return i == 0 ? qs(game::text::SeatYou) : QString::number(i) + qs(game::text::SeatComp);
+}
+
 // What each seat's button was last asked to show, seat 0 first.
 inline QStringList pictures(const RecordingView &view)
 {

@@ -1,4 +1,4 @@
-// The relay behind waylandwatch::Relay: Wayland's wire format is 32-bit words, each message a header
+// The relay behind testsupport::WaylandRelay: Wayland's wire format is 32-bit words, each message a header
 // of the object's id and (size << 16 | opcode), then its arguments; file descriptors travel beside
 // the bytes as SCM_RIGHTS and are passed on with them.
 #include "wayland_watch.h"
@@ -18,7 +18,7 @@
 #include <sys/un.h>
 #include <unistd.h>
 
-namespace waylandwatch {
+namespace testsupport {
 
 namespace {
 
@@ -193,9 +193,9 @@ struct Link {
     }
 };
 
-struct Relay::State {
+struct WaylandRelay::State {
     mutable std::mutex mutex;
-    std::vector<Toplevel> toplevels;
+    std::vector<WaylandToplevel> toplevels;
     std::vector<std::unique_ptr<Link>> links;
     std::string errors;
     std::string compositorPath;
@@ -227,14 +227,14 @@ struct Relay::State {
                 link.xdgSurfaces[a] = b;
         } else if (const auto xdg = link.xdgSurfaces.find(object); xdg != link.xdgSurfaces.end()) {
             if (opcode == XdgSurfaceGetToplevel && args.word(a)) {
-                toplevels.push_back(Toplevel{connection, a, {}, {}, false, false});
+                toplevels.push_back(WaylandToplevel{connection, a, {}, {}, false, false});
                 link.toplevels[a] = toplevels.size() - 1;
                 link.surfaces[xdg->second] = toplevels.size() - 1;
             } else if (opcode == XdgSurfaceDestroy) {
                 link.xdgSurfaces.erase(xdg);
             }
         } else if (const auto top = link.toplevels.find(object); top != link.toplevels.end()) {
-            Toplevel &window = toplevels[top->second];
+            WaylandToplevel &window = toplevels[top->second];
             if (opcode == ToplevelSetTitle && args.string(text)) {
                 window.title = text;
             } else if (opcode == ToplevelSetAppId && args.string(text)) {
@@ -378,14 +378,14 @@ struct Relay::State {
     }
 };
 
-Relay::Relay() : state_(std::make_unique<State>()) {}
+WaylandRelay::WaylandRelay() : state_(std::make_unique<State>()) {}
 
-Relay::~Relay()
+WaylandRelay::~WaylandRelay()
 {
     stop();
 }
 
-QString Relay::start(const QString &listenPath, const QString &compositorPath)
+QString WaylandRelay::start(const QString &listenPath, const QString &compositorPath)
 {
     State &s = *state_;
     s.compositorPath = compositorPath.toStdString();
@@ -405,7 +405,7 @@ QString Relay::start(const QString &listenPath, const QString &compositorPath)
     return {};
 }
 
-void Relay::stop()
+void WaylandRelay::stop()
 {
     State &s = *state_;
     if (s.thread.joinable()) {
@@ -426,13 +426,13 @@ void Relay::stop()
     release(s.wake[1]);
 }
 
-std::vector<Toplevel> Relay::toplevels() const
+std::vector<WaylandToplevel> WaylandRelay::toplevels() const
 {
     const std::lock_guard lock(state_->mutex);
     return state_->toplevels;
 }
 
-bool Relay::close(const Toplevel &toplevel)
+bool WaylandRelay::close(const WaylandToplevel &toplevel)
 {
     State &s = *state_;
     {
@@ -448,10 +448,10 @@ bool Relay::close(const Toplevel &toplevel)
     return true;
 }
 
-QString Relay::errors() const
+QString WaylandRelay::errors() const
 {
     const std::lock_guard lock(state_->mutex);
     return QString::fromStdString(state_->errors);
 }
 
-} // namespace waylandwatch
+} // namespace testsupport

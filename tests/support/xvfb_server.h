@@ -1,6 +1,8 @@
 // A private X server for tests that run the real program: Xvfb on a display number it picks itself.
 #pragma once
 
+#include "child_process.h"
+
 #include <QByteArray>
 #include <QDeadlineTimer>
 #include <QProcess>
@@ -8,24 +10,7 @@
 #include <QString>
 #include <QStringList>
 
-#include <csignal>
-#include <sys/prctl.h>
-#include <unistd.h>
-
-// Makes a child end when the test's process dies, even by a signal that no destructor sees; with
-// ownGroup it also leads a process group of its own, for what it starts in turn.
-inline void endWithTest(QProcess &process, bool ownGroup = false)
-{
-    const pid_t test = ::getpid();
-    process.setChildProcessModifier([test, ownGroup] {
-        if (ownGroup)
-            ::setsid();
-        ::prctl(PR_SET_PDEATHSIG, SIGTERM);
-        // The test may have died before the line above took effect.
-        if (::getppid() != test)
-            ::_exit(1);
-    });
-}
+namespace testsupport {
 
 class XvfbServer {
 public:
@@ -89,3 +74,5 @@ private:
     QProcess process_;
     int display_ = -1;
 };
+
+} // namespace testsupport

@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-namespace waylandwatch {
+namespace testsupport {
 
 // One xdg_toplevel the program made.
-struct Toplevel {
+struct WaylandToplevel {
     int connection = 0;
     std::uint32_t id = 0;
     std::string title;
@@ -22,21 +22,21 @@ struct Toplevel {
     bool destroyed = false; // the program destroyed it
 };
 
-class Relay {
+class WaylandRelay {
 public:
-    Relay();
-    Relay(const Relay &) = delete;
-    Relay &operator=(const Relay &) = delete;
-    ~Relay();
+    WaylandRelay();
+    WaylandRelay(const WaylandRelay &) = delete;
+    WaylandRelay &operator=(const WaylandRelay &) = delete;
+    ~WaylandRelay();
 
     // Listens at listenPath and relays each program that connects there to the compositor's socket
     // at compositorPath, on a thread of its own. Returns why it could not, or an empty string.
     QString start(const QString &listenPath, const QString &compositorPath);
     void stop();
 
-    std::vector<Toplevel> toplevels() const;
+    std::vector<WaylandToplevel> toplevels() const;
     // Sends the toplevel xdg_toplevel.close at the next message boundary; false if it is unknown.
-    bool close(const Toplevel &toplevel);
+    bool close(const WaylandToplevel &toplevel);
     // What went wrong on the relay's thread, if anything.
     QString errors() const;
 
@@ -45,4 +45,4 @@ private:
     std::unique_ptr<State> state_;
 };
 
-} // namespace waylandwatch
+} // namespace testsupport
