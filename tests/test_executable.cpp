@@ -1,5 +1,6 @@
 // The real program under its own X server: its window's caption, size and place, and a clean exit on close.
 #include "grid.h"
+#include "picture_names.h"
 #include "x11_client.h"
 #include "xvfb_server.h"
 
@@ -23,8 +24,6 @@ using testsupport::ClientSize;
 // Start-up under the sanitizers is slow; a healthy start takes well under a second.
 constexpr int StartTimeoutMs = 20000;
 constexpr int ExitTimeoutMs = 10000;
-
-const QStringList PictureFiles{"Peace.bmp", "Krevel.bmp", "Sherif.bmp", "Smert.bmp"};
 
 using testsupport::TopWindow;
 
@@ -86,8 +85,8 @@ void TestExecutable::windowOpensCentredAndClosesCleanly()
 
     QTemporaryDir work;
     QVERIFY(work.isValid());
-    for (const QString &file : PictureFiles)
-        QVERIFY2(QFile::copy(QStringLiteral(KREVEL_PICTURES_DIR "/") + file, work.filePath(file)), qPrintable(file));
+    const QString uncopied = testsupport::copyPictures(QStringLiteral(KREVEL_PICTURES_DIR), work.path());
+    QVERIFY2(uncopied.isEmpty(), qPrintable(uncopied));
     QTemporaryDir runtime; // Qt wants a private runtime folder and warns without one
     QVERIFY(runtime.isValid());
 

@@ -1,5 +1,6 @@
 // The installed game: its files, its menu entry and AppStream data, and the program started from that entry.
 #include "appstream_check.h"
+#include "picture_names.h"
 #include "x11_client.h"
 #include "xvfb_server.h"
 
@@ -26,8 +27,6 @@ constexpr QLatin1String AppId("org.krevel.Krevel");
 constexpr QLatin1String MainTitle("Krevel ver1.00EN");
 // The error box is titled with the application's title alone.
 constexpr QLatin1String ErrorBoxTitle("Krevel");
-constexpr std::array Pictures{QLatin1String("Peace.bmp"), QLatin1String("Krevel.bmp"), QLatin1String("Sherif.bmp"),
-                              QLatin1String("Smert.bmp")};
 constexpr std::array IconSizes{16, 24, 32, 48, 64, 128, 256};
 // A game's places on Debian, relative to the prefix.
 constexpr QLatin1String ProgramPath("games/Krevel");
@@ -172,7 +171,7 @@ QSet<QString> expectedFiles()
                         QStringLiteral("share/applications/") + AppId + QStringLiteral(".desktop"),
                         QStringLiteral("share/metainfo/") + AppId + QStringLiteral(".metainfo.xml"),
                         QStringLiteral("share/icons/hicolor/scalable/apps/krevel.svg")};
-    for (const QLatin1String picture : Pictures)
+    for (const QString &picture : testsupport::pictureNames())
         files << PicturesPath + QLatin1Char('/') + picture;
     for (const int size : IconSizes)
         files << QStringLiteral("share/icons/hicolor/%1x%1/apps/krevel.png").arg(size);
@@ -253,7 +252,7 @@ void TestInstall::layout()
     QVERIFY(program.isExecutable());
     QCOMPARE(contents(root.filePath(QStringLiteral("share/man/man6/Krevel.6"))),
              contents(sourcePath(QStringLiteral("packaging/Krevel.6"))));
-    for (const QLatin1String picture : Pictures) {
+    for (const QString &picture : testsupport::pictureNames()) {
         QVERIFY2(contents(root.filePath(PicturesPath + QLatin1Char('/') + picture))
                      == contents(sourcePath(QStringLiteral("pictures/") + picture)),
                  qPrintable(picture));
@@ -296,7 +295,7 @@ void TestInstall::desktopEntry()
     QCOMPARE(exec, QStringList{root + QLatin1Char('/') + ProgramPath});
     QCOMPARE(keys.value(QStringLiteral("TryExec")), exec.first());
     QCOMPARE(keys.value(QStringLiteral("Path")), root + QLatin1Char('/') + PicturesPath);
-    for (const QLatin1String picture : Pictures)
+    for (const QString &picture : testsupport::pictureNames())
         QVERIFY2(QFileInfo::exists(keys.value(QStringLiteral("Path")) + QLatin1Char('/') + picture),
                  qPrintable(picture));
 
@@ -366,7 +365,7 @@ void TestInstall::metainfo()
     // A warning fails AppStream 1.0's exit code, not 0.16's; a software centre may drop the entry for
     // either.
     int accepted = 0;
-    const QStringList refused = appstreamcheck::refused(validation.output, &accepted);
+    const QStringList refused = testsupport::refused(validation.output, &accepted);
     QVERIFY2(refused.isEmpty(), qPrintable(validation.output));
     QVERIFY2(validation.exitCode == 0 || accepted > 0, qPrintable(validation.output));
 }

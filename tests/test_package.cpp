@@ -184,7 +184,7 @@ void TestPackage::lintian()
                                            {QStringLiteral("validate-tree"), QStringLiteral("--no-net"), unpacked_},
                                            work_.path(), ToolTimeoutMs);
             int accepted = 0;
-            const QStringList left = appstreamcheck::refused(validation.output, &accepted);
+            const QStringList left = testsupport::refused(validation.output, &accepted);
             if (validation.finished && left.isEmpty() && accepted > 0) {
                 qInfo("lintian, accepted: %s", qPrintable(line));
                 acceptedOne = true;

@@ -1,5 +1,6 @@
 // What a screen reader hears of the game over AT-SPI: its window, each press's news, the log walked by keys.
 #include "moves.h"
+#include "picture_names.h"
 #include "qt_text.h"
 #include "random.h"
 #include "recording_view.h"
@@ -32,8 +33,6 @@ namespace {
 // Start-up under the sanitizers is slow; a healthy program answers well within a second.
 constexpr int StartTimeoutMs = 30000;
 constexpr int AnswerTimeoutMs = 20000;
-
-const QStringList PictureFiles{"Peace.bmp", "Krevel.bmp", "Sherif.bmp", "Smert.bmp"};
 
 // What a screen reader would say of a text: the text, or that there was none to read.
 QString heard(const std::optional<QString> &text)
@@ -186,8 +185,8 @@ void TestScreenReader::initTestCase()
     QVERIFY2(QFile::exists(QStringLiteral(KREVEL_BINARY)), KREVEL_BINARY);
     QVERIFY2(QFile::exists(QStringLiteral(READER_HOST)), READER_HOST);
     QVERIFY(work_.isValid());
-    for (const QString &file : PictureFiles)
-        QVERIFY2(QFile::copy(QStringLiteral(KREVEL_PICTURES_DIR "/") + file, work_.filePath(file)), qPrintable(file));
+    const QString uncopied = testsupport::copyPictures(QStringLiteral(KREVEL_PICTURES_DIR), work_.path());
+    QVERIFY2(uncopied.isEmpty(), qPrintable(uncopied));
 
     const QString failure = desktop_.start(StartTimeoutMs);
     QVERIFY2(failure.isEmpty(), qPrintable(failure + QLatin1Char('\n') + desktop_.errors()));

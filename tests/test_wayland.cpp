@@ -1,6 +1,7 @@
 // The real program on Qt's Wayland platform under a headless weston: its window shows with its title,
 // a whole game is played through the controls' AT-SPI actions, and the window closes the way a
 // compositor closes it, with a clean exit and nothing said on stderr.
+#include "picture_names.h"
 #include "qt_text.h"
 #include "wayland_desktop.h"
 
@@ -25,7 +26,6 @@ constexpr int AnswerTimeoutMs = 20000;
 // Far more moves than a game of nine seats can take: a game that does not end is a failure.
 constexpr int MaxMoves = 400;
 
-const QStringList PictureFiles{"Peace.bmp", "Krevel.bmp", "Sherif.bmp", "Smert.bmp"};
 constexpr QLatin1String Caption("Krevel ver1.00EN");
 constexpr QLatin1String AppId("org.krevel.Krevel");
 
@@ -74,8 +74,8 @@ void TestWayland::initTestCase()
         QSKIP(qPrintable(QStringLiteral("no Wayland desktop with a screen reader: missing ") + missing));
     QVERIFY2(QFile::exists(QStringLiteral(KREVEL_BINARY)), KREVEL_BINARY);
     QVERIFY(work_.isValid());
-    for (const QString &file : PictureFiles)
-        QVERIFY2(QFile::copy(QStringLiteral(KREVEL_PICTURES_DIR "/") + file, work_.filePath(file)), qPrintable(file));
+    const QString uncopied = testsupport::copyPictures(QStringLiteral(KREVEL_PICTURES_DIR), work_.path());
+    QVERIFY2(uncopied.isEmpty(), qPrintable(uncopied));
 
     QString failure = desktop_.start(StartTimeoutMs);
     QVERIFY2(failure.isEmpty(), qPrintable(failure + QLatin1Char('\n') + desktop_.errors()));

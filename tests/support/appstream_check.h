@@ -5,7 +5,7 @@
 #include <QString>
 #include <QStringList>
 
-namespace appstreamcheck {
+namespace testsupport {
 
 // Warnings that cannot honestly be met, each with its reason; nothing else is accepted.
 inline const QMap<QString, QString> &acceptedWarnings()
@@ -36,4 +36,4 @@ inline QStringList refused(const QString &output, int *accepted)
     return lines;
 }
 
-} // namespace appstreamcheck
+} // namespace testsupport

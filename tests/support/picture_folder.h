@@ -1,6 +1,8 @@
 // The pictures' folder of a test: the good files, and every way in which one can be spoiled.
 #pragma once
 
+#include "picture_names.h"
+
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
@@ -18,13 +20,6 @@
 #include <cstring>
 
 namespace testsupport {
-
-inline const QStringList &pictureNames()
-{
-    static const QStringList names{QStringLiteral("Peace.bmp"), QStringLiteral("Krevel.bmp"),
-                                   QStringLiteral("Sherif.bmp"), QStringLiteral("Smert.bmp")};
-    return names;
-}
 
 // What can stand in the working folder under a picture's name. Only the faults from Missing to
 // DanglingLink, BadExactGoodVariant and RandomBytes leave no usable file behind.
