@@ -1,7 +1,7 @@
 # Shared by run.sh and test.sh: installs the packages the project needs and builds it.
 
 # Debian packages that building and playing the game needs, and those only the tests need.
-KREVEL_GAME_PACKAGES=(cmake g++ qt6-base-dev fonts-dejavu-core)
+KREVEL_GAME_PACKAGES=(cmake make g++ qt6-base-dev fonts-dejavu-core)
 KREVEL_TEST_PACKAGES=(libx11-dev xvfb xauth fonts-liberation
     appstream dpkg-dev clang-format clang-tidy desktop-file-utils
     pkg-config libatspi2.0-dev libxtst-dev at-spi2-core dbus-daemon
