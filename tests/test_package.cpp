@@ -1,6 +1,8 @@
 // The Debian package: built from a copy of the source as a packager builds it, then checked by lintian,
 // by its file list and fields, and by what its build looked up.
 #include "appstream_check.h"
+#include "assets.h"
+#include "picture_names.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -100,9 +102,9 @@ QSet<QString> expectedFiles()
         QStringLiteral("-rw-r--r-- /usr/share/man/man6/Krevel.6.gz"),
         QStringLiteral("-rw-r--r-- /usr/share/metainfo/org.krevel.Krevel.metainfo.xml"),
     };
-    for (const char *picture : {"Peace.bmp", "Krevel.bmp", "Sherif.bmp", "Smert.bmp"})
-        files << QStringLiteral("-rw-r--r-- /usr/share/games/krevel/") + QLatin1String(picture);
-    for (const int size : {16, 24, 32, 48, 64, 128, 256})
+    for (const QString &picture : testsupport::pictureNames())
+        files << QStringLiteral("-rw-r--r-- /usr/share/games/krevel/") + picture;
+    for (const int size : game::assets::IconSizes)
         files << QStringLiteral("-rw-r--r-- /usr/share/icons/hicolor/%1x%1/apps/krevel.png").arg(size);
     return files;
 }
