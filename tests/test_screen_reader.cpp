@@ -1,6 +1,7 @@
 // What a screen reader hears of the game over AT-SPI: its window, each press's news, the log walked by keys.
 #include "moves.h"
 #include "picture_names.h"
+#include "program_output.h"
 #include "qt_text.h"
 #include "random.h"
 #include "recording_view.h"
@@ -779,7 +780,7 @@ void TestScreenReader::eachPressIsHeard()
         if (over)
             break;
     }
-    const QString errors = programErrors();
+    const QString errors = unexpectedOutput(programErrors());
     QVERIFY2(errors.isEmpty(), qPrintable(QStringLiteral("the program wrote to stderr: ") + errors));
 }
 
@@ -988,12 +989,9 @@ void TestScreenReader::closesCleanlyWhileRead()
         program.waitForFinished(AnswerTimeoutMs),
         qPrintable(QStringLiteral("the program still runs %1 ms after its window was closed").arg(AnswerTimeoutMs)));
     const QString errors = programErrors();
-    QVERIFY2(program.exitStatus() == QProcess::NormalExit && program.exitCode() == 0 && errors.isEmpty(),
-             qPrintable(QStringLiteral("the program ended with %1 %2; stderr: %3")
-                            .arg(program.exitStatus() == QProcess::NormalExit ? QStringLiteral("exit code")
-                                                                              : QStringLiteral("a crash, signal"))
-                            .arg(program.exitCode())
-                            .arg(errors.isEmpty() ? QStringLiteral("empty") : errors)));
+    QVERIFY2(endedCleanly(program), qPrintable(howItEnded(program, errors)));
+    const QString unexpected = unexpectedOutput(errors);
+    QVERIFY2(unexpected.isEmpty(), qPrintable(QStringLiteral("the program wrote to stderr: ") + unexpected));
 }
 
 QTEST_GUILESS_MAIN(TestScreenReader)
