@@ -46,6 +46,20 @@ apt_get build-dep "$work/check"
 built "$work/check" "$work/check.log"
 grep -E '^ *[0-9]+/[0-9]+ Test +#|tests passed|Total Test time' "$work/check.log"
 grep -q '100% tests passed' "$work/check.log"
+# Those that need Qt Test and the offscreen platform alone: no tool the others need was looked up.
+if grep -E 'Test +#[0-9]+: (test_executable|test_screen_reader|test_wayland|test_install|test_package|format|clang_tidy) ' \
+    "$work/check.log"; then
+    echo "the package's build ran a test that needs more than Qt Test" >&2
+    exit 1
+fi
+cache=$(ls "$work"/check/obj-*/CMakeCache.txt)
+grep -qx 'BUILD_TESTING:BOOL=ON' "$cache"
+grep -qx 'KREVEL_FIND_TEST_TOOLS:BOOL=OFF' "$cache"
+grep -qx 'KREVEL_BUILD_TOOLS:BOOL=OFF' "$cache"
+if grep -iE '^[^/#][^:]*(atspi|x11|xtst|glib|gobject|xvfb|weston|lintian|appstream|clang)[^:]*:' "$cache"; then
+    echo "the package's configure looked up the tools of tests it does not run" >&2
+    exit 1
+fi
 
 # The installed package, tested as Debian's CI tests it.
 krevel_install_packages autopkgtest

@@ -1,5 +1,6 @@
 // The Debian package: built from a copy of the source as a packager builds it, then checked by lintian,
-// by its file list and fields, and by what its build looked up.
+// by its file list and fields, and by what its build looked up. Built under nocheck: the tests it runs
+// at build time are this suite's own, and scripts/check-package.sh runs them there.
 #include "appstream_check.h"
 #include "assets.h"
 #include "picture_names.h"
@@ -8,7 +9,6 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
-#include <QMap>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSet>
@@ -40,7 +40,8 @@ Outcome run(const QString &program, const QStringList &arguments, const QString 
                              "CPPFLAGS", "LDFLAGS", "DEB_BUILD_OPTIONS", "DEB_BUILD_PROFILES"})
         environment.remove(QLatin1String(name));
     environment.insert(QStringLiteral("DEB_BUILD_OPTIONS"),
-                       QStringLiteral("parallel=%1").arg(std::max(1, QThread::idealThreadCount())));
+                       QStringLiteral("nocheck parallel=%1").arg(std::max(1, QThread::idealThreadCount())));
+    environment.insert(QStringLiteral("DEB_BUILD_PROFILES"), QStringLiteral("nocheck"));
     environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
     process.setProcessEnvironment(environment);
     process.setWorkingDirectory(folder);
@@ -122,8 +123,7 @@ private slots:
     void fields();
     void installedEntry();
     void copyright();
-    void buildLooksUpNoTestTool();
-    void buildRunsTheOffscreenTests();
+    void buildLooksUpNoTestPackage();
 
 private:
     QTemporaryDir work_;
@@ -131,7 +131,6 @@ private:
     QString debPath_;
     QString changesPath_;
     QString unpacked_;
-    QString buildLog_;
 };
 
 void TestPackage::initTestCase()
@@ -153,7 +152,6 @@ void TestPackage::initTestCase()
     const Outcome build = run(QStringLiteral("dpkg-buildpackage"), {QStringLiteral("-us"), QStringLiteral("-uc")},
                               source_, BuildTimeoutMs);
     QVERIFY2(build.finished && build.exitCode == 0, qPrintable(describe(build)));
-    buildLog_ = build.output;
 
     const Outcome arch
         = run(QStringLiteral("dpkg-architecture"), {QStringLiteral("-qDEB_HOST_ARCH")}, source_, ToolTimeoutMs);
@@ -288,73 +286,47 @@ void TestPackage::copyright()
              "the copyright file holds the licence's whole text");
 }
 
-// The package's build is the game's build with the tests that need only Qt Test: its configure looked
-// up none of the other tests' tools, nor the benchmark's, and it still built the program.
-void TestPackage::buildLooksUpNoTestTool()
+// Under nocheck the package's build is the game's build without its tests, nor the benchmark: its
+// configure looked up none of the tests' packages, and it still built the program.
+void TestPackage::buildLooksUpNoTestPackage()
 {
     const QStringList builds = QDir(source_).entryList({QStringLiteral("obj-*")}, QDir::Dirs);
     QCOMPARE(builds.size(), 1);
     const QString build = source_ + QLatin1Char('/') + builds.first();
     QVERIFY(QFileInfo(build + QStringLiteral("/Krevel")).isExecutable());
-    QVERIFY(!QFileInfo::exists(build + QStringLiteral("/bench/krevel_bench")));
+    QVERIFY(!QFileInfo::exists(build + QStringLiteral("/bench")));
     QFile cache(build + QStringLiteral("/CMakeCache.txt"));
     QVERIFY(cache.open(QIODevice::ReadOnly | QIODevice::Text));
-    static const QRegularExpression testPackage(QStringLiteral("test|atspi|x11|xtst|dbus|glib|gobject|xvfb|weston|"
-                                                               "lintian|dpkg|appstream|desktop|clang"),
+    static const QRegularExpression testPackage(QStringLiteral("test|atspi|x11|xtst|dbus|glib|gobject"),
                                                 QRegularExpression::CaseInsensitiveOption);
     // Qt's Gui module itself depends on its D-Bus module, both in qt6-base-dev, so every Qt Widgets
-    // program's configure finds that; Qt Test, in the same package, is what the tests at build time
-    // need; and Qt's features (QT_FEATURE_*) describe the installed Qt.
-    const QSet<QString> fromQtBase{QStringLiteral("Qt6DBus_DIR"), QStringLiteral("Qt6DBusTools_DIR"),
-                                   QStringLiteral("Qt6Test_DIR")};
-    const QMap<QString, QString> switches{{QStringLiteral("BUILD_TESTING"), QStringLiteral("BOOL=ON")},
-                                          {QStringLiteral("KREVEL_FIND_TEST_TOOLS"), QStringLiteral("BOOL=OFF")},
-                                          {QStringLiteral("KREVEL_REQUIRE_TEST_TOOLS"), QStringLiteral("BOOL=OFF")},
-                                          {QStringLiteral("KREVEL_BUILD_TOOLS"), QStringLiteral("BOOL=OFF")}};
+    // program's configure finds that; and Qt's features (QT_FEATURE_*) describe the installed Qt.
+    const QSet<QString> fromQtGui{QStringLiteral("Qt6DBus_DIR"), QStringLiteral("Qt6DBusTools_DIR")};
     QStringList found;
-    QStringList wrongSwitches;
-    int switchesSeen = 0;
+    bool testingOff = false;
+    bool toolsOff = false;
     for (const QString &line : QString::fromUtf8(cache.readAll()).split(QLatin1Char('\n'))) {
         if (line.startsWith(QLatin1String("//")) || line.startsWith(QLatin1Char('#'))
             || !line.contains(QLatin1Char(':')))
             continue;
         const QString name = line.section(QLatin1Char(':'), 0, 0);
-        if (switches.contains(name)) {
-            ++switchesSeen;
-            if (line.section(QLatin1Char(':'), 1) != switches.value(name))
-                wrongSwitches << line;
+        if (name == QLatin1String("BUILD_TESTING")) {
+            testingOff = line == QLatin1String("BUILD_TESTING:BOOL=OFF");
+            continue;
+        }
+        if (name == QLatin1String("KREVEL_BUILD_TOOLS")) {
+            toolsOff = line == QLatin1String("KREVEL_BUILD_TOOLS:BOOL=OFF");
             continue;
         }
         if (name.startsWith(QLatin1String("QT_FEATURE_")) || name.startsWith(QLatin1String("CMAKE_CTEST_"))
-            || fromQtBase.contains(name))
+            || fromQtGui.contains(name))
             continue;
         if (testPackage.match(name).hasMatch())
             found << line;
     }
-    QVERIFY2(wrongSwitches.isEmpty() && switchesSeen == switches.size(),
-             qPrintable(QStringLiteral("the package's build configured with [%1]; expected BUILD_TESTING on and "
-                                       "the tools neither looked up nor built")
-                            .arg(wrongSwitches.join(QStringLiteral(", ")))));
+    QVERIFY2(testingOff, "the package's build did not configure with BUILD_TESTING=OFF");
+    QVERIFY2(toolsOff, "the package's build did not configure with KREVEL_BUILD_TOOLS=OFF");
     QVERIFY2(found.isEmpty(), qPrintable(QStringLiteral("looked up for the tests: ") + found.join(QLatin1Char('\n'))));
-}
-
-// dh_auto_test ran the tests of the rules and of the window on the offscreen platform, and they all
-// passed; none that needs a display, a bus or a linter was among them.
-void TestPackage::buildRunsTheOffscreenTests()
-{
-    static const QRegularExpression ran(QStringLiteral("Test +#\\d+: (\\S+) \\.+ +Passed"));
-    QSet<QString> passed;
-    for (auto it = ran.globalMatch(buildLog_); it.hasNext();)
-        passed << it.next().captured(1);
-    static const QRegularExpression summary(QStringLiteral("100% tests passed, 0 tests failed out of (\\d+)"));
-    const QRegularExpressionMatch total = summary.match(buildLog_);
-    QVERIFY2(total.hasMatch(), qPrintable(QStringLiteral("no CTest summary in the package's build:\n") + buildLog_));
-    QCOMPARE(total.captured(1).toInt(), passed.size());
-    for (const char *test : {"test_deal", "test_scripted_games", "test_choices", "test_window", "test_window_game"})
-        QVERIFY2(passed.contains(QLatin1String(test)), test);
-    for (const char *test : {"test_executable", "test_screen_reader", "test_wayland", "test_install", "test_package",
-                             "format", "clang_tidy"})
-        QVERIFY2(!passed.contains(QLatin1String(test)), test);
 }
 
 QTEST_GUILESS_MAIN(TestPackage)
