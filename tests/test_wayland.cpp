@@ -88,13 +88,9 @@ void TestWayland::initTestCase()
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("wayland"));
     environment.insert(QStringLiteral("QT_LINUX_ACCESSIBILITY_ALWAYS_ON"), QStringLiteral("1"));
     environment.insert(QStringLiteral("QT_ACCESSIBILITY"), QStringLiteral("1"));
-    // Under the sanitizers: whole stacks for each allocation, so that the suppressions can name the
-    // system libraries Qt's Wayland platform leaves behind at exit (libwayland-client's proxies, Mesa's
-    // EGL driver, which is unloaded before the leaks are reported).
-    if (environment.contains(QStringLiteral("ASAN_OPTIONS")))
-        environment.insert(QStringLiteral("ASAN_OPTIONS"),
-                           environment.value(QStringLiteral("ASAN_OPTIONS"))
-                               + QStringLiteral(":fast_unwind_on_malloc=0"));
+    // Qt's Wayland platform leaves libwayland-client's proxies and Mesa's EGL driver (unloaded before
+    // the leaks are reported) at exit; the suppressions find them by their whole stacks.
+    wholeAllocationStacks(environment);
     krevel_.process().setWorkingDirectory(work_.path());
     krevel_.process().setStandardOutputFile(work_.filePath(QStringLiteral("stdout.txt")));
     krevel_.process().setStandardErrorFile(work_.filePath(QStringLiteral("stderr.txt")));
