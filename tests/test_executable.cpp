@@ -113,6 +113,7 @@ void TestExecutable::windowOpensCentredAndClosesCleanly()
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
     environment.insert(QStringLiteral("DISPLAY"), server.displayName());
     environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
+    testsupport::wholeAllocationStacks(environment);
     krevel.setProcessEnvironment(environment);
     krevel.setWorkingDirectory(work.path());
     krevel.setProgram(QStringLiteral(KREVEL_BINARY));

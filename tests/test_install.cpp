@@ -448,6 +448,7 @@ void TestInstall::startsFromItsEntry()
     environment.insert(QStringLiteral("XDG_DATA_HOME"), home.filePath(QStringLiteral("data")));
     // As a desktop whose data folders include the prefix: the icon theme is looked up there.
     environment.insert(QStringLiteral("XDG_DATA_DIRS"), root + QStringLiteral("/share"));
+    testsupport::wholeAllocationStacks(environment);
 
     QProcess program;
     program.setProcessEnvironment(environment);

@@ -606,7 +606,8 @@ void TestScreenReader::eachPressIsHeard()
         const bool over = mirror.table().Phase == game::PhaseOver;
         // Once the game is over, "New Game" starts the next.
         const std::optional<testsupport::Move> move = over ? testsupport::Move{} : mirror.nextMove();
-        QVERIFY2(move, qPrintable(QStringLiteral("move %1: the game waits for nothing the player can do").arg(moves)));
+        if (!move)
+            QFAIL(qPrintable(QStringLiteral("move %1: the game waits for nothing the player can do").arg(moves)));
         const Press how = static_cast<Press>(moves % 3);
         AtspiAccessible *button
             = move->press ? window_.mainButton.get() : window_.seats[static_cast<std::size_t>(move->seat)].get();

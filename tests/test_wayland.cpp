@@ -116,13 +116,9 @@ QString TestWayland::launch()
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("wayland"));
     environment.insert(QStringLiteral("QT_LINUX_ACCESSIBILITY_ALWAYS_ON"), QStringLiteral("1"));
     environment.insert(QStringLiteral("QT_ACCESSIBILITY"), QStringLiteral("1"));
-    // Under the sanitizers: whole stacks for each allocation, so that the suppressions can name the
-    // system libraries Qt's Wayland platform leaves behind at exit (libwayland-client's proxies, Mesa's
-    // EGL driver, which is unloaded before the leaks are reported).
-    if (environment.contains(QStringLiteral("ASAN_OPTIONS")))
-        environment.insert(QStringLiteral("ASAN_OPTIONS"),
-                           environment.value(QStringLiteral("ASAN_OPTIONS"))
-                               + QStringLiteral(":fast_unwind_on_malloc=0"));
+    // Qt's Wayland platform leaves libwayland-client's proxies and Mesa's EGL driver (unloaded before
+    // the leaks are reported) at exit; the suppressions find them by their whole stacks.
+    wholeAllocationStacks(environment);
     const QString failure
         = reader_.start(QStringLiteral(KREVEL_BINARY), {}, environment, work_.path(),
                         work_.filePath(QStringLiteral("stderr-%1.txt").arg(launches_)), StartTimeoutMs);

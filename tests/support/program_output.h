@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QRegularExpression>
 #include <QString>
 #include <QStringList>
@@ -70,6 +71,16 @@ inline QString howItEnded(const QProcess &process, const QString &errors)
         ? QStringLiteral("the program ended with exit code %1").arg(process.exitCode())
         : QStringLiteral("the program crashed (signal %1)").arg(process.exitCode());
     return end + QStringLiteral("; its stderr:\n") + tailOf(errors);
+}
+
+// Under the sanitizers, whole stacks for each allocation of a program started with this environment:
+// fast unwinding stops at the first system library built without frame pointers, and the suppressions
+// name the library frames of the leaks Qt's platforms leave at exit (tests/lsan.supp).
+inline void wholeAllocationStacks(QProcessEnvironment &environment)
+{
+    const QString options = environment.value(QStringLiteral("ASAN_OPTIONS"));
+    if (!options.isEmpty())
+        environment.insert(QStringLiteral("ASAN_OPTIONS"), options + QStringLiteral(":fast_unwind_on_malloc=0"));
 }
 
 // Whether a finished program ended with exit code 0.
