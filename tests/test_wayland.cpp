@@ -119,9 +119,8 @@ QString TestWayland::launch()
     // Qt's Wayland platform leaves libwayland-client's proxies and Mesa's EGL driver (unloaded before
     // the leaks are reported) at exit; the suppressions find them by their whole stacks.
     wholeAllocationStacks(environment);
-    const QString failure
-        = reader_.start(QStringLiteral(KREVEL_BINARY), {}, environment, work_.path(),
-                        work_.filePath(QStringLiteral("stderr-%1.txt").arg(launches_)), StartTimeoutMs);
+    QString failure = reader_.start(QStringLiteral(KREVEL_BINARY), {}, environment, work_.path(),
+                                    work_.filePath(QStringLiteral("stderr-%1.txt").arg(launches_)), StartTimeoutMs);
     if (!failure.isEmpty())
         return failure;
 
