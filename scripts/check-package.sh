@@ -56,7 +56,8 @@ cache=$(ls "$work"/check/obj-*/CMakeCache.txt)
 grep -qx 'BUILD_TESTING:BOOL=ON' "$cache"
 grep -qx 'KREVEL_FIND_TEST_TOOLS:BOOL=OFF' "$cache"
 grep -qx 'KREVEL_BUILD_TOOLS:BOOL=OFF' "$cache"
-if grep -iE '^[^/#][^:]*(atspi|x11|xtst|glib|gobject|xvfb|weston|lintian|appstream|clang)[^:]*:' "$cache"; then
+# Qt's features (QT_FEATURE_*) describe the installed Qt, not a lookup.
+if grep -vE '^(//|#|QT_FEATURE_)' "$cache" | grep -iE '^[^:]*(atspi|x11|xtst|glib|gobject|xvfb|weston|lintian|appstream|clang)[^:]*:'; then
     echo "the package's configure looked up the tools of tests it does not run" >&2
     exit 1
 fi
