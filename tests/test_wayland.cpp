@@ -160,7 +160,8 @@ std::optional<WaylandToplevel> TestWayland::mainWindow()
 // is committed to it; a screen reader finds the same window, with all its controls.
 void TestWayland::windowShowsWithItsTitle()
 {
-    QVERIFY(shown_ && shown_->mapped);
+    if (!shown_ || !shown_->mapped)
+        QFAIL("the program's window was not shown");
     // The desktop matches the window to its menu entry by this id.
     QCOMPARE(QString::fromStdString(shown_->appId), QString(AppId));
     QVERIFY2(name(window_.frame.get()).startsWith(Caption), qPrintable(quoted(name(window_.frame.get()))));
@@ -238,7 +239,8 @@ void TestWayland::playsAGameToItsEnd()
 // Closed as a compositor closes a window, the program ends at once with exit code 0 and no warning.
 void TestWayland::closesCleanly()
 {
-    QVERIFY(shown_);
+    if (!shown_)
+        QFAIL("the program's window was not found");
     QVERIFY(desktop_.relay().close(*shown_));
     const QString unclean = reader_.closedCleanly(AnswerTimeoutMs);
     QVERIFY2(unclean.isEmpty(), qPrintable(unclean));
