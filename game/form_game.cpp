@@ -69,6 +69,13 @@ QString sentences(QStringList parts, const QString &last)
     return parts.join(QStringLiteral(".\n"));
 }
 
+template <typename T> void putPending(std::vector<std::optional<T>> &pending, std::size_t at, T value)
+{
+    if (pending.size() <= at)
+        pending.resize(at + 1);
+    pending[at] = std::move(value);
+}
+
 void setTextIfNew(QLineEdit *box, const QString &text)
 {
     if (box->text() != text)
@@ -137,7 +144,7 @@ TFormGame::TFormGame(std::unique_ptr<game::Random> random, QWidget *parent)
     BtnOK->setObjectName(QStringLiteral("BtnOK"));
     BtnOK->setGeometry(351, 391, MainSize.width(), MainSize.height());
     connect(BtnOK, &QPushButton::clicked, this, &TFormGame::BtnOKClick);
-    // Its shortcut, which a reader says with it; the keypad's Enter presses it too.
+    // Its shortcut is Return, which a reader says with it; the keypad's Enter presses it too.
     BtnOK->setShortcut(QKeySequence(Qt::Key_Return));
     BtnOK->installEventFilter(this);
     const auto addKey = [this](Qt::Key key, auto action) {
@@ -325,6 +332,17 @@ QString TFormGame::tableNews() const
 void TFormGame::applyPending()
 {
     Pending pending = std::exchange(pending_, Pending{});
+    for (const std::int32_t seat : pending.newSeats) {
+        const auto at = static_cast<std::size_t>(seat);
+        std::optional<QString> name = at < pending.names.size() ? std::exchange(pending.names[at], {}) : std::nullopt;
+        buildSeat(seat, name.value_or(QString()));
+        if (at < pending.icons.size() && pending.icons[at])
+            SeatButtons[at]->setIcon(*pending.icons[at]);
+    }
+    for (std::size_t i = 0; i < pending.names.size(); ++i) {
+        if (pending.names[i] && i < NameBoxes.size() && NameBoxes[i] != nullptr)
+            nameSeat(i, *pending.names[i]);
+    }
     for (std::size_t i = 0; i < pending.votes.size(); ++i) {
         if (pending.votes[i] && i < VoteBoxes.size() && VoteBoxes[i] != nullptr)
             setTextIfNew(VoteBoxes[i], *pending.votes[i]);
@@ -336,8 +354,11 @@ void TFormGame::applyPending()
     }
     if (pending.prompt)
         setTextIfNew(EditHelp, *pending.prompt);
-    if (pending.caption && BtnOK->text() != *pending.caption)
+    if (pending.caption && BtnOK->text() != *pending.caption) {
+        // A button's new text brings the shortcut of its mnemonic, here none, in place of Return.
         BtnOK->setText(*pending.caption);
+        BtnOK->setShortcut(QKeySequence(Qt::Key_Return));
+    }
     if (pending.enabled && BtnOK->isEnabled() != *pending.enabled) {
         // A button that goes grey hands its focus on, as Qt would, to the prompt; but as a plain
         // move, not a step of the tab chain, which would select the prompt's text for a reader.
@@ -416,6 +437,18 @@ void TFormGame::createSeat(std::int32_t seat)
         NameBoxes.resize(at + 1, nullptr);
         VoteBoxes.resize(at + 1, nullptr);
     }
+    if (pressing_) {
+        // Made at the press's end with its name: made now, it would be named twice over, and a
+        // reader sent every step, for controls it has never seen.
+        pending_.newSeats.push_back(seat);
+        return;
+    }
+    buildSeat(seat, {});
+}
+
+void TFormGame::buildSeat(std::int32_t seat, const QString &seatName)
+{
+    const auto at = static_cast<std::size_t>(seat);
     auto *button = new QPushButton(client_);
     button->setGeometry(seatButtonGeometry(seat));
     button->setProperty("tag", seat);
@@ -425,7 +458,7 @@ void TFormGame::createSeat(std::int32_t seat)
     if (seat < 10)
         button->setShortcut(QKeySequence(static_cast<Qt::Key>(Qt::Key_0 + seat)));
 
-    auto *name = new QLineEdit(client_);
+    auto *name = new QLineEdit(seatName, client_);
     name->setReadOnly(true);
     name->setGeometry(nameBoxGeometry(seat));
     name->setProperty("tag", seat);
@@ -441,6 +474,8 @@ void TFormGame::createSeat(std::int32_t seat)
     SeatButtons[at] = button;
     NameBoxes[at] = name;
     VoteBoxes[at] = vote;
+    if (!seatName.isEmpty())
+        nameSeat(at, seatName);
     for (QWidget *control :
          {static_cast<QWidget *>(button), static_cast<QWidget *>(name), static_cast<QWidget *>(vote)})
         control->installEventFilter(this);
@@ -451,15 +486,26 @@ void TFormGame::createSeat(std::int32_t seat)
     client_->setMinimumSize(client_->minimumSize().expandedTo(QSize(grid.right() + 1, grid.bottom() + 1)));
 }
 
+void TFormGame::nameSeat(std::size_t at, const QString &text)
+{
+    setTextIfNew(NameBoxes[at], text);
+    SeatButtons[at]->setAccessibleName(text);
+    NameBoxes[at]->setAccessibleName(toQString(game::text::AccessibleNameOf) + text);
+    VoteBoxes[at]->setAccessibleName(toQString(game::text::AccessibleVoteOf) + text);
+}
+
 void TFormGame::destroySeat(std::int32_t seat)
 {
     const auto at = static_cast<std::size_t>(seat);
     if (at >= SeatButtons.size())
         return;
-    if (at < pending_.votes.size())
-        pending_.votes[at].reset();
-    if (at < pending_.descriptions.size())
-        pending_.descriptions[at].reset();
+    std::erase(pending_.newSeats, seat);
+    for (auto *texts : {&pending_.votes, &pending_.descriptions, &pending_.names}) {
+        if (at < texts->size())
+            (*texts)[at].reset();
+    }
+    if (at < pending_.icons.size())
+        pending_.icons[at].reset();
     // Deleting a child takes it out of the window first, button first as it was made.
     delete SeatButtons[at];
     delete NameBoxes[at];
@@ -472,37 +518,37 @@ void TFormGame::destroySeat(std::int32_t seat)
 void TFormGame::setSeatName(std::int32_t seat, std::string_view name)
 {
     const auto at = static_cast<std::size_t>(seat);
-    const QString text = toQString(name);
-    NameBoxes[at]->setText(text);
-    SeatButtons[at]->setAccessibleName(text);
-    NameBoxes[at]->setAccessibleName(toQString(game::text::AccessibleNameOf) + text);
-    VoteBoxes[at]->setAccessibleName(toQString(game::text::AccessibleVoteOf) + text);
+    if (pressing_)
+        putPending(pending_.names, at, toQString(name));
+    else
+        nameSeat(at, toQString(name));
 }
 
 void TFormGame::setSeatVote(std::int32_t seat, std::string_view text)
 {
     const auto at = static_cast<std::size_t>(seat);
-    if (!pressing_) {
+    if (pressing_)
+        putPending(pending_.votes, at, toQString(text));
+    else
         setTextIfNew(VoteBoxes[at], toQString(text));
-        return;
-    }
-    if (pending_.votes.size() <= at)
-        pending_.votes.resize(at + 1);
-    pending_.votes[at] = toQString(text);
 }
 
 void TFormGame::setSeatPicture(std::int32_t seat, std::string_view file)
 {
     const QImage picture = game::loadPicture(toQString(file));
-    QPushButton *button = SeatButtons[static_cast<std::size_t>(seat)];
-    button->setIcon(QIcon(QPixmap::fromImage(picture)));
     const auto at = static_cast<std::size_t>(seat);
-    if (!pressing_) {
-        if (button->accessibleDescription() != describePicture(file))
-            button->setAccessibleDescription(describePicture(file));
+    const QIcon icon(QPixmap::fromImage(picture));
+    const QString description = describePicture(file);
+    QPushButton *button = SeatButtons[at];
+    if (button == nullptr) {
+        // A seat that is made at the press's end.
+        putPending(pending_.icons, at, icon);
+        putPending(pending_.descriptions, at, description);
         return;
     }
-    if (pending_.descriptions.size() <= at)
-        pending_.descriptions.resize(at + 1);
-    pending_.descriptions[at] = describePicture(file);
+    button->setIcon(icon);
+    if (pressing_)
+        putPending(pending_.descriptions, at, description);
+    else if (button->accessibleDescription() != description)
+        button->setAccessibleDescription(description);
 }

@@ -8,6 +8,7 @@
 #include "table.h"
 #include "view.h"
 
+#include <QIcon>
 #include <QLineEdit>
 #include <QPalette>
 #include <QPushButton>
@@ -105,6 +106,9 @@ private:
     void setSeatName(std::int32_t seat, std::string_view name) override;
     void setSeatVote(std::int32_t seat, std::string_view text) override;
     void setSeatPicture(std::int32_t seat, std::string_view file) override;
+    // Makes seat i's controls, named when a name is given.
+    void buildSeat(std::int32_t seat, const QString &seatName);
+    void nameSeat(std::size_t at, const QString &text);
 
     std::unique_ptr<game::Random> random_;
     game::Table table_;
@@ -120,6 +124,9 @@ private:
     // What a press sets on the boxes, the prompt and the main button, shown once at its end: a vote
     // box can change a dozen times in one press, and a reader would be sent every step.
     struct Pending {
+        std::vector<std::int32_t> newSeats;
+        std::vector<std::optional<QString>> names;
+        std::vector<std::optional<QIcon>> icons;
         std::vector<std::optional<QString>> votes;
         std::vector<std::optional<QString>> descriptions;
         std::optional<QString> prompt;
