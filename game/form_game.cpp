@@ -69,6 +69,35 @@ QString sentences(QStringList parts, const QString &last)
     return parts.join(QStringLiteral(".\n"));
 }
 
+// While a seat's controls are named, before they are shown: a reader learns them, names and all,
+// as they show, and a name event for each of the 27 new controls would come on top. Every other
+// event goes on to the reader.
+class QuietNames {
+public:
+    QuietNames() : previous_(QAccessible::installUpdateHandler(&QuietNames::update)) { outer() = previous_; }
+    QuietNames(const QuietNames &) = delete;
+    QuietNames &operator=(const QuietNames &) = delete;
+    ~QuietNames() { QAccessible::installUpdateHandler(previous_); }
+
+private:
+    static QAccessible::UpdateHandler &outer()
+    {
+        static QAccessible::UpdateHandler handler = nullptr;
+        return handler;
+    }
+    static void update(QAccessibleEvent *event)
+    {
+        if (event->type() == QAccessible::NameChanged)
+            return;
+        // Delivered as it would be without this handler.
+        const QAccessible::UpdateHandler self = QAccessible::installUpdateHandler(outer());
+        QAccessible::updateAccessibility(event);
+        QAccessible::installUpdateHandler(self);
+    }
+
+    QAccessible::UpdateHandler previous_;
+};
+
 template <typename T> void putPending(std::vector<std::optional<T>> &pending, std::size_t at, T value)
 {
     if (pending.size() <= at)
@@ -474,8 +503,10 @@ void TFormGame::buildSeat(std::int32_t seat, const QString &seatName)
     SeatButtons[at] = button;
     NameBoxes[at] = name;
     VoteBoxes[at] = vote;
-    if (!seatName.isEmpty())
+    if (!seatName.isEmpty()) {
+        const QuietNames quiet;
         nameSeat(at, seatName);
+    }
     for (QWidget *control :
          {static_cast<QWidget *>(button), static_cast<QWidget *>(name), static_cast<QWidget *>(vote)})
         control->installEventFilter(this);
