@@ -14,7 +14,16 @@ set(KREVEL_INSTALL_GAMEDATADIR "${CMAKE_INSTALL_DATADIR}/games/krevel"
 set_target_properties(Krevel PROPERTIES INSTALL_RPATH "")
 install(TARGETS Krevel RUNTIME DESTINATION ${KREVEL_INSTALL_GAMESDIR})
 
-# The program reads its pictures from the working directory; the desktop entry starts it here.
+# The program reads its pictures from the working directory, and those it does not find there from
+# this folder, which it finds from where it stands itself: relative to the program, so that an install
+# under any prefix, or the package unpacked anywhere, finds its own.
+if(IS_ABSOLUTE "${KREVEL_INSTALL_GAMEDATADIR}")
+    set(krevel_pictures_from_program "${KREVEL_INSTALL_GAMEDATADIR}")
+else()
+    file(RELATIVE_PATH krevel_pictures_from_program "/prefix/${KREVEL_INSTALL_GAMESDIR}"
+        "/prefix/${KREVEL_INSTALL_GAMEDATADIR}")
+endif()
+target_compile_definitions(game PRIVATE KREVEL_PICTURES_FROM_PROGRAM="${krevel_pictures_from_program}")
 install(FILES
     ${PROJECT_SOURCE_DIR}/pictures/Peace.bmp
     ${PROJECT_SOURCE_DIR}/pictures/Krevel.bmp

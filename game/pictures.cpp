@@ -1,6 +1,7 @@
 // Finding and decoding the seat pictures, and the error raised when that fails.
 #include "pictures.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QScopeGuard>
@@ -11,6 +12,7 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
+#include <optional>
 
 namespace game {
 
@@ -81,14 +83,9 @@ QString checkHeader(const QByteArray &data)
     return {};
 }
 
-} // namespace
-
-PictureError::PictureError(const QString &file, const QString &reason)
-    : std::runtime_error(QStringLiteral("Cannot load picture \"%1\": %2").arg(file, reason).toStdString()), file_(file),
-      reason_(reason)
-{}
-
-QString findPicture(const QDir &dir, const QString &name)
+// The regular file in dir named name without regard to case, or none when nothing of that name is
+// there; raises when what is there is a directory.
+std::optional<QString> matchPicture(const QDir &dir, const QString &name)
 {
     // QFileInfo follows symbolic links: a link to a picture serves, a link to nothing does not.
     QString exact = dir.filePath(name);
@@ -104,7 +101,40 @@ QString findPicture(const QDir &dir, const QString &name)
         if (entry.compare(name, Qt::CaseInsensitive) == 0)
             throw PictureError(name, QStringLiteral("it is a directory, not a file"));
     }
-    throw PictureError(name, QStringLiteral("no such file in the working directory"));
+    return std::nullopt;
+}
+
+} // namespace
+
+PictureError::PictureError(const QString &file, const QString &reason)
+    : std::runtime_error(QStringLiteral("Cannot load picture \"%1\": %2").arg(file, reason).toStdString()), file_(file),
+      reason_(reason)
+{}
+
+QString findPicture(const QDir &dir, const QString &name, const QString &installed)
+{
+    // Whatever the working directory holds of that name is the one used, faults and all: a player's
+    // own pictures replace the installed ones, and a broken one is reported, not passed over.
+    if (std::optional<QString> own = matchPicture(dir, name))
+        return *own;
+    if (installed.isEmpty())
+        throw PictureError(name, QStringLiteral("no such file in the working directory"));
+    if (std::optional<QString> shipped = matchPicture(QDir(installed), name))
+        return *shipped;
+    throw PictureError(name, QStringLiteral("no such file in the working directory or in ") + installed);
+}
+
+QString installedPictureFolder()
+{
+    // Where the install puts the pictures relative to the program, as the build configured it.
+    static const QString folder = [] {
+        if (QCoreApplication::instance() == nullptr)
+            return QString();
+        const QFileInfo pictures(QDir(QCoreApplication::applicationDirPath()),
+                                 QStringLiteral(KREVEL_PICTURES_FROM_PROGRAM));
+        return pictures.isDir() ? QDir::cleanPath(pictures.absoluteFilePath()) : QString();
+    }();
+    return folder;
 }
 
 QImage decodeBmp(const QByteArray &data, const QString &name)
@@ -120,7 +150,7 @@ QImage decodeBmp(const QByteArray &data, const QString &name)
 
 QImage loadPicture(const QString &name)
 {
-    const QString path = findPicture(QDir(), name);
+    const QString path = findPicture(QDir(), name, installedPictureFolder());
     // findPicture saw a regular file, but a named pipe could take its place before the open, and
     // opening a pipe to read waits for a writer. Qt cannot open without waiting, so the descriptor
     // is opened here with O_NONBLOCK and handed to QFile; anything but a plain file goes unread.

@@ -43,7 +43,8 @@ cmake_path(NORMAL_PATH bindir)
 cmake_path(NORMAL_PATH picturesdir)
 cmake_path(NORMAL_PATH applicationsdir)
 
-# The pictures must be in the working directory, so the entry starts the game in their folder.
+# The entry starts the game in the installed pictures' folder, so that nothing of the folder a
+# launcher happens to be in can stand in for a picture.
 krevel_exec_argument(KREVEL_DESKTOP_EXEC "${bindir}/Krevel")
 krevel_desktop_string(KREVEL_DESKTOP_TRYEXEC "${bindir}/Krevel")
 krevel_desktop_string(KREVEL_DESKTOP_PATH "${picturesdir}")

@@ -1,6 +1,7 @@
 // The real program under its own X server: its window's caption, size and place, and a clean exit on close.
 #include "grid.h"
 #include "picture_names.h"
+#include "program_output.h"
 #include "x11_client.h"
 #include "xvfb_server.h"
 
@@ -112,6 +113,7 @@ void TestExecutable::windowOpensCentredAndClosesCleanly()
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
     environment.insert(QStringLiteral("DISPLAY"), server.displayName());
     environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
+    testsupport::wholeAllocationStacks(environment);
     krevel.setProcessEnvironment(environment);
     krevel.setWorkingDirectory(work.path());
     krevel.setProgram(QStringLiteral(KREVEL_BINARY));
@@ -154,10 +156,8 @@ void TestExecutable::windowOpensCentredAndClosesCleanly()
     QVERIFY2(krevel.waitForFinished(ExitTimeoutMs),
              qPrintable(QStringLiteral("the program still runs %1 ms after its window was closed").arg(ExitTimeoutMs)));
     const QString errors = QString::fromLocal8Bit(krevel.readAllStandardError());
-    QCOMPARE(krevel.exitStatus(), QProcess::NormalExit);
-    QVERIFY2(krevel.exitCode() == 0,
-             qPrintable(QStringLiteral("exit code %1; stderr: %2").arg(krevel.exitCode()).arg(errors)));
-    const QStringList bad = alarming(errors);
+    QVERIFY2(testsupport::endedCleanly(krevel), qPrintable(testsupport::howItEnded(krevel, errors)));
+    const QStringList bad = alarming(testsupport::unexpectedOutput(errors));
     QVERIFY2(bad.isEmpty(), qPrintable(bad.join(QLatin1Char('\n'))));
 }
 

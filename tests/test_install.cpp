@@ -1,6 +1,7 @@
 // The installed game: its files, its menu entry and AppStream data, and the program started from that entry.
 #include "appstream_check.h"
 #include "picture_names.h"
+#include "program_output.h"
 #include "x11_client.h"
 #include "xvfb_server.h"
 
@@ -20,6 +21,7 @@
 #include <QXmlStreamReader>
 
 #include <array>
+#include <cstdint>
 
 namespace {
 
@@ -164,6 +166,10 @@ QStringList splitExec(const QString &exec, QString *error)
     return arguments;
 }
 
+// Where a test starts the installed program: in the folder its menu entry names, in an empty folder,
+// or in one whose pictures are its own and broken.
+enum class StartFolder : std::uint8_t { Entry, Empty, BrokenPictures };
+
 // The files an install must hold, relative to its prefix.
 QSet<QString> expectedFiles()
 {
@@ -179,6 +185,8 @@ QSet<QString> expectedFiles()
 }
 
 } // namespace
+
+Q_DECLARE_METATYPE(StartFolder)
 
 class TestInstall : public QObject {
     Q_OBJECT
@@ -201,7 +209,8 @@ private:
     }
 
     QTemporaryDir temp_;
-    // A plain prefix, and one whose path must be quoted in Exec and escaped in Path.
+    // A plain prefix, one whose path must be quoted in Exec and escaped in Path, and one a C locale
+    // cannot spell.
     QStringList prefixes_;
 };
 
@@ -210,7 +219,8 @@ void TestInstall::initTestCase()
     QVERIFY2(temp_.isValid(), qPrintable(temp_.errorString()));
     // CMake takes a backslash in a path for a separator, so that character is left out.
     prefixes_ = {temp_.filePath(QStringLiteral("prefix")),
-                 temp_.filePath(QStringLiteral("Krevel's \"games\" 100% $HOME `x`"))};
+                 temp_.filePath(QStringLiteral("Krevel's \"games\" 100% $HOME `x`")),
+                 temp_.filePath(QStringLiteral("jeux-\u00e9t\u00e9-\u043a\u0440\u0435\u0432\u0435\u043b\u044c"))};
     for (const QString &prefix : std::as_const(prefixes_)) {
         const Outcome install
             = run(QStringLiteral(KREVEL_CMAKE_COMMAND),
@@ -225,6 +235,7 @@ void TestInstall::addPrefixRows()
     QTest::addColumn<int>("prefix");
     QTest::newRow("plain prefix") << 0;
     QTest::newRow("prefix with space, quotes, percent, dollar, backquote") << 1;
+    QTest::newRow("prefix not in ASCII") << 2;
 }
 
 void TestInstall::layout_data()
@@ -373,19 +384,27 @@ void TestInstall::metainfo()
 void TestInstall::startsFromItsEntry_data()
 {
     QTest::addColumn<int>("prefix");
-    QTest::addColumn<bool>("inEntryFolder");
-    QTest::newRow("plain prefix") << 0 << true;
-    QTest::newRow("prefix that needs quoting") << 1 << true;
-    // Shows that the checks below would see a missing picture.
-    QTest::newRow("folder without pictures") << 0 << false;
+    QTest::addColumn<StartFolder>("folder");
+    QTest::addColumn<bool>("bare");
+    QTest::newRow("plain prefix, from the menu") << 0 << StartFolder::Entry << false;
+    QTest::newRow("prefix that needs quoting, from the menu") << 1 << StartFolder::Entry << false;
+    // Typed in a terminal in the home folder: the pictures come from the install.
+    QTest::newRow("plain prefix, from an empty folder") << 0 << StartFolder::Empty << false;
+    QTest::newRow("prefix that needs quoting, from an empty folder") << 1 << StartFolder::Empty << false;
+    // As a container or a build daemon starts it, with no locale at all, from a path a C locale cannot spell.
+    QTest::newRow("prefix not in ASCII, from an empty folder, no locale") << 2 << StartFolder::Empty << true;
+    // The folder's own pictures come first, faults and all; shows too that the checks below would see
+    // a picture that cannot be loaded.
+    QTest::newRow("folder with broken pictures of its own") << 0 << StartFolder::BrokenPictures << false;
 }
 
-// Started as a launcher starts it, the program shows its window with an icon and no error box, and
-// closing the window ends it cleanly.
+// Started as a launcher starts it, or from a terminal in any folder, the program shows its window with
+// an icon and no error box, and closing the window ends it cleanly.
 void TestInstall::startsFromItsEntry()
 {
     QFETCH(int, prefix);
-    QFETCH(bool, inEntryFolder);
+    QFETCH(StartFolder, folder);
+    QFETCH(bool, bare);
     if (testsupport::XvfbServer::binary().isEmpty())
         QSKIP("Xvfb is not installed");
     const QString root = prefixes_[prefix];
@@ -406,7 +425,19 @@ void TestInstall::startsFromItsEntry()
     QVERIFY(QFile::setPermissions(home.filePath(QStringLiteral("runtime")),
                                   QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
     QVERIFY(home.mkpath(QStringLiteral("empty")));
+    QVERIFY(home.mkpath(QStringLiteral("broken")));
+    for (const QString &picture : testsupport::pictureNames()) {
+        QFile broken(home.filePath(QStringLiteral("broken/") + picture));
+        QVERIFY(broken.open(QIODevice::WriteOnly) && broken.write("BM but no picture") > 0);
+    }
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    if (bare) {
+        for (const QString &key : environment.keys()) {
+            if (key == QLatin1String("LANG") || key == QLatin1String("LANGUAGE")
+                || key.startsWith(QLatin1String("LC_")))
+                environment.remove(key);
+        }
+    }
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
     environment.insert(QStringLiteral("DISPLAY"), server.displayName());
     environment.insert(QStringLiteral("HOME"), home.path());
@@ -416,11 +447,14 @@ void TestInstall::startsFromItsEntry()
     environment.insert(QStringLiteral("XDG_DATA_HOME"), home.filePath(QStringLiteral("data")));
     // As a desktop whose data folders include the prefix: the icon theme is looked up there.
     environment.insert(QStringLiteral("XDG_DATA_DIRS"), root + QStringLiteral("/share"));
+    testsupport::wholeAllocationStacks(environment);
 
     QProcess program;
     program.setProcessEnvironment(environment);
-    program.setWorkingDirectory(inEntryFolder ? entry.value(QStringLiteral("Path"))
-                                              : home.filePath(QStringLiteral("empty")));
+    program.setWorkingDirectory(folder == StartFolder::Entry       ? entry.value(QStringLiteral("Path"))
+                                    : folder == StartFolder::Empty ? home.filePath(QStringLiteral("empty"))
+                                                                   : home.filePath(QStringLiteral("broken")));
+    const bool brokenPictures = folder == StartFolder::BrokenPictures;
     testsupport::endWithTest(program);
     program.start(exec.first(), exec.mid(1));
     QVERIFY2(program.waitForStarted(20000), qPrintable(program.errorString()));
@@ -445,7 +479,7 @@ void TestInstall::startsFromItsEntry()
     QDeadlineTimer deadline(WindowTimeoutMs);
     testsupport::TopWindow main;
     while (main.id == 0) {
-        QVERIFY2(program.state() == QProcess::Running, qPrintable(QStringLiteral("ended: ") + programSaid()));
+        QVERIFY2(program.state() == QProcess::Running, qPrintable(testsupport::howItEnded(program, programSaid())));
         QVERIFY2(!deadline.hasExpired(), qPrintable(QStringLiteral("no window within the time: ") + programSaid()));
         QTest::qWait(100);
         main = find(isMain);
@@ -455,12 +489,12 @@ void TestInstall::startsFromItsEntry()
 
     // The box for a missing picture comes just after the window; give it time to show.
     testsupport::TopWindow box;
-    deadline.setRemainingTime(inEntryFolder ? 2000 : WindowTimeoutMs);
+    deadline.setRemainingTime(brokenPictures ? WindowTimeoutMs : 2000);
     while (box.id == 0 && !deadline.hasExpired()) {
         QTest::qWait(100);
         box = find(isErrorBox);
     }
-    QCOMPARE(box.id != 0, !inEntryFolder);
+    QCOMPARE(box.id != 0, brokenPictures);
 
     if (box.id != 0) {
         client.close(box.id);
@@ -473,9 +507,8 @@ void TestInstall::startsFromItsEntry()
     client.close(main.id);
     QVERIFY2(program.waitForFinished(WindowTimeoutMs), "the program did not end when its window was closed");
     const QString said = programSaid();
-    QCOMPARE(program.exitStatus(), QProcess::NormalExit);
-    QVERIFY2(program.exitCode() == 0, qPrintable(said));
-    QVERIFY2(!said.contains(QLatin1String("Cannot load picture")) || !inEntryFolder, qPrintable(said));
+    QVERIFY2(testsupport::endedCleanly(program), qPrintable(testsupport::howItEnded(program, said)));
+    QVERIFY2(brokenPictures || !said.contains(QLatin1String("Cannot load picture")), qPrintable(said));
 }
 
 QTEST_GUILESS_MAIN(TestInstall)

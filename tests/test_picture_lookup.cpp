@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
@@ -23,6 +24,12 @@ bool writeFile(const QString &path, const QByteArray &bytes)
 {
     QFile out(path);
     return out.open(QIODevice::WriteOnly | QIODevice::Truncate) && out.write(bytes) == bytes.size();
+}
+
+QByteArray contentsOf(const QString &path)
+{
+    QFile in(path);
+    return in.open(QIODevice::ReadOnly) ? in.readAll() : QByteArray();
 }
 
 QRgb colourOf(const QImage &image)
@@ -77,6 +84,9 @@ private slots:
     void folderChangesShowAtTheNextLoad();
     void oversizedFileIsNotRead_data();
     void oversizedFileIsNotRead();
+    void installedFolderFillsIn_data();
+    void installedFolderFillsIn();
+    void buildTreeHasNoInstalledFolder();
 };
 
 void TestPictureLookup::caseIsIgnored_data()
@@ -288,6 +298,85 @@ void TestPictureLookup::oversizedFileIsNotRead()
     QImage image;
     QCOMPARE(load("Peace.bmp", &image).reason, reason);
     QCOMPARE(colourOf(image), reason.isEmpty() ? Red : 0);
+}
+
+void TestPictureLookup::installedFolderFillsIn_data()
+{
+    // What the working folder and the install's folder hold of the picture asked for ("" for nothing,
+    // "/" for a directory of that name), and where it is found, or the reason it is not.
+    QTest::addColumn<QString>("here");
+    QTest::addColumn<QString>("there");
+    QTest::addColumn<QString>("found");
+    QTest::newRow("absent here, taken from the install") << ""
+                                                         << "Peace.bmp"
+                                                         << "there";
+    QTest::newRow("the install's in another case") << ""
+                                                   << "PEACE.BMP"
+                                                   << "there";
+    QTest::newRow("a picture of the player's own wins") << "Peace.bmp"
+                                                        << "Peace.bmp"
+                                                        << "here";
+    QTest::newRow("the player's own in another case wins") << "peace.bmp"
+                                                           << "Peace.bmp"
+                                                           << "here";
+    QTest::newRow("a broken one of the player's own is still the one read") << "Peace.bmp!"
+                                                                            << "Peace.bmp"
+                                                                            << "here";
+    QTest::newRow("a directory here is reported, not passed over") << "/"
+                                                                   << "Peace.bmp"
+                                                                   << "it is a directory, not a file";
+    QTest::newRow("in neither") << ""
+                                << ""
+                                << "no such file in the working directory or in %1";
+}
+
+// The working folder comes first, faults and all; only a picture absent there comes from the install.
+void TestPictureLookup::installedFolderFillsIn()
+{
+    QFETCH(QString, here);
+    QFETCH(QString, there);
+    QFETCH(QString, found);
+    const QString asked = QStringLiteral("Peace.bmp");
+    testsupport::PictureFolder working(testsupport::PictureFolder::Empty);
+    QVERIFY(working.isValid());
+    QTemporaryDir installed;
+    QVERIFY(installed.isValid());
+    if (here == QLatin1String("/"))
+        QVERIFY(QDir(working.dir()).mkdir(asked));
+    else if (here.endsWith(QLatin1Char('!')))
+        QVERIFY(working.write(here.chopped(1), QByteArray("not a picture")));
+    else if (!here.isEmpty())
+        QVERIFY(working.write(here, bmpOf(Green)));
+    if (!there.isEmpty())
+        QVERIFY(writeFile(QDir(installed.path()).filePath(there), bmpOf(Blue)));
+
+    Outcome outcome;
+    try {
+        outcome.found = game::findPicture(working.dir(), asked, installed.path());
+    } catch (const game::PictureError &error) {
+        outcome.file = error.file();
+        outcome.reason = error.reason();
+    }
+    if (found == QLatin1String("here")) {
+        QCOMPARE(outcome.found, working.dir().filePath(here.endsWith(QLatin1Char('!')) ? here.chopped(1) : here));
+    } else if (found == QLatin1String("there")) {
+        QCOMPARE(outcome.found, QDir(installed.path()).filePath(there));
+        QCOMPARE(colourOf(QImage::fromData(contentsOf(outcome.found), "BMP")), Blue);
+    } else {
+        QCOMPARE(outcome.found, QString());
+        QCOMPARE(outcome.file, asked);
+        QCOMPARE(outcome.reason, found.arg(installed.path()));
+    }
+}
+
+// Run from its build tree, the program has no install beside it and reads the working folder alone.
+void TestPictureLookup::buildTreeHasNoInstalledFolder()
+{
+    QCOMPARE(game::installedPictureFolder(), QString());
+    testsupport::PictureFolder folder(testsupport::PictureFolder::Empty);
+    QVERIFY(folder.isValid());
+    QImage image;
+    QCOMPARE(load(QStringLiteral("Peace.bmp"), &image).reason, QStringLiteral("no such file in the working directory"));
 }
 
 QTEST_GUILESS_MAIN(TestPictureLookup)

@@ -1,6 +1,7 @@
 // What a screen reader hears of the game over AT-SPI: its window, each press's news, the log walked by keys.
 #include "moves.h"
 #include "picture_names.h"
+#include "program_output.h"
 #include "qt_text.h"
 #include "random.h"
 #include "recording_view.h"
@@ -787,7 +788,8 @@ void TestScreenReader::eachPressIsHeard()
         const bool over = mirror.table().Phase == game::PhaseOver;
         // Once the game is over, "New Game" starts the next.
         const std::optional<testsupport::Move> move = over ? testsupport::Move{} : mirror.nextMove();
-        QVERIFY2(move, qPrintable(QStringLiteral("move %1: the game waits for nothing the player can do").arg(moves)));
+        if (!move)
+            QFAIL(qPrintable(QStringLiteral("move %1: the game waits for nothing the player can do").arg(moves)));
         const Press how = static_cast<Press>(moves % 3);
         AtspiAccessible *button
             = move->press ? window_.mainButton.get() : window_.seats[static_cast<std::size_t>(move->seat)].get();
@@ -814,7 +816,7 @@ void TestScreenReader::eachPressIsHeard()
         if (over)
             break;
     }
-    const QString errors = programErrors();
+    const QString errors = unexpectedOutput(programErrors());
     QVERIFY2(errors.isEmpty(), qPrintable(QStringLiteral("the program wrote to stderr: ") + errors));
 }
 
@@ -1157,12 +1159,9 @@ void TestScreenReader::closesCleanlyWhileRead()
         program.waitForFinished(AnswerTimeoutMs),
         qPrintable(QStringLiteral("the program still runs %1 ms after its window was closed").arg(AnswerTimeoutMs)));
     const QString errors = programErrors();
-    QVERIFY2(program.exitStatus() == QProcess::NormalExit && program.exitCode() == 0 && errors.isEmpty(),
-             qPrintable(QStringLiteral("the program ended with %1 %2; stderr: %3")
-                            .arg(program.exitStatus() == QProcess::NormalExit ? QStringLiteral("exit code")
-                                                                              : QStringLiteral("a crash, signal"))
-                            .arg(program.exitCode())
-                            .arg(errors.isEmpty() ? QStringLiteral("empty") : errors)));
+    QVERIFY2(endedCleanly(program), qPrintable(howItEnded(program, errors)));
+    const QString unexpected = unexpectedOutput(errors);
+    QVERIFY2(unexpected.isEmpty(), qPrintable(QStringLiteral("the program wrote to stderr: ") + unexpected));
 }
 
 QTEST_GUILESS_MAIN(TestScreenReader)

@@ -2,6 +2,7 @@
 // a whole game is played through the controls' AT-SPI actions, and the window closes the way a
 // compositor closes it, with a clean exit and nothing said on stderr.
 #include "picture_names.h"
+#include "program_output.h"
 #include "qt_text.h"
 #include "wayland_desktop.h"
 
@@ -74,7 +75,7 @@ void TestWayland::initTestCase()
         QSKIP(qPrintable(QStringLiteral("no Wayland desktop with a screen reader: missing ") + missing));
     QVERIFY2(QFile::exists(QStringLiteral(KREVEL_BINARY)), KREVEL_BINARY);
     QVERIFY(work_.isValid());
-    const QString uncopied = testsupport::copyPictures(QStringLiteral(KREVEL_PICTURES_DIR), work_.path());
+    const QString uncopied = copyPictures(QStringLiteral(KREVEL_PICTURES_DIR), work_.path());
     QVERIFY2(uncopied.isEmpty(), qPrintable(uncopied));
 
     QString failure = desktop_.start(StartTimeoutMs);
@@ -87,13 +88,9 @@ void TestWayland::initTestCase()
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("wayland"));
     environment.insert(QStringLiteral("QT_LINUX_ACCESSIBILITY_ALWAYS_ON"), QStringLiteral("1"));
     environment.insert(QStringLiteral("QT_ACCESSIBILITY"), QStringLiteral("1"));
-    // Under the sanitizers: whole stacks for each allocation, so that the suppressions can name the
-    // system libraries Qt's Wayland platform leaves behind at exit (libwayland-client's proxies, Mesa's
-    // EGL driver, which is unloaded before the leaks are reported).
-    if (environment.contains(QStringLiteral("ASAN_OPTIONS")))
-        environment.insert(QStringLiteral("ASAN_OPTIONS"),
-                           environment.value(QStringLiteral("ASAN_OPTIONS"))
-                               + QStringLiteral(":fast_unwind_on_malloc=0"));
+    // Qt's Wayland platform leaves libwayland-client's proxies and Mesa's EGL driver (unloaded before
+    // the leaks are reported) at exit; the suppressions find them by their whole stacks.
+    wholeAllocationStacks(environment);
     krevel_.process().setWorkingDirectory(work_.path());
     krevel_.process().setStandardOutputFile(work_.filePath(QStringLiteral("stdout.txt")));
     krevel_.process().setStandardErrorFile(work_.filePath(QStringLiteral("stderr.txt")));
@@ -146,7 +143,7 @@ void TestWayland::windowShowsWithItsTitle()
             return (shown && shown->mapped) || !krevel_.running();
         },
         StartTimeoutMs);
-    QVERIFY2(krevel_.running(), qPrintable(QStringLiteral("the program ended: ") + programErrors()));
+    QVERIFY2(krevel_.running(), qPrintable(howItEnded(krevel_.process(), programErrors())));
     QStringList seen;
     for (const WaylandToplevel &toplevel : desktop_.relay().toplevels())
         seen << QStringLiteral("\"%1\" (%2)%3")
@@ -273,7 +270,7 @@ void TestWayland::playsAGameToItsEnd()
                 return after != before || !krevel_.running();
             },
             AnswerTimeoutMs);
-        QVERIFY2(krevel_.running(), qPrintable(QStringLiteral("the program ended: ") + programErrors()));
+        QVERIFY2(krevel_.running(), qPrintable(howItEnded(krevel_.process(), programErrors())));
         QVERIFY2(changed,
                  qPrintable(QStringLiteral("pressing %1 changed nothing within %2 ms: %3")
                                 .arg(quoted(moves_.last()))
@@ -303,16 +300,12 @@ void TestWayland::closesCleanly()
     QVERIFY(desktop_.relay().close(*shown));
     QProcess &program = krevel_.process();
     QVERIFY2(program.waitForFinished(AnswerTimeoutMs),
-             qPrintable(QStringLiteral("the program still runs %1 ms after its window was closed; stderr: %2")
+             qPrintable(QStringLiteral("the program still runs %1 ms after its window was closed; stderr:\n%2")
                             .arg(AnswerTimeoutMs)
-                            .arg(programErrors())));
-    QVERIFY2(program.exitStatus() == QProcess::NormalExit && program.exitCode() == 0,
-             qPrintable(QStringLiteral("the program ended with %1 %2; stderr: %3")
-                            .arg(program.exitStatus() == QProcess::NormalExit ? QStringLiteral("exit code")
-                                                                              : QStringLiteral("a crash, signal"))
-                            .arg(program.exitCode())
-                            .arg(programErrors())));
-    QVERIFY2(programErrors().isEmpty(), qPrintable(QStringLiteral("the program said on stderr: ") + programErrors()));
+                            .arg(tailOf(programErrors()))));
+    QVERIFY2(endedCleanly(program), qPrintable(howItEnded(program, programErrors())));
+    const QString unexpected = unexpectedOutput(programErrors());
+    QVERIFY2(unexpected.isEmpty(), qPrintable(QStringLiteral("the program said on stderr: ") + unexpected));
 }
 
 QTEST_GUILESS_MAIN(TestWayland)
