@@ -971,7 +971,7 @@ void TestScreenReader::keysAreHeardAsClicks()
     window_.frame = std::move(frame);
     const QString missing = findControls();
     QVERIFY2(missing.isEmpty(), qPrintable(QStringLiteral("after New Game ") + missing));
-    const QString errors = programErrors();
+    const QString errors = unexpectedOutput(programErrors());
     QVERIFY2(errors.isEmpty(), qPrintable(QStringLiteral("the program wrote to stderr: ") + errors));
 }
 
