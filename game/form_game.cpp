@@ -17,6 +17,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <array>
 #include <utility>
 
 namespace {
@@ -513,6 +514,11 @@ void TFormGame::buildSeat(std::int32_t seat, const QString &seatName)
     button->show();
     name->show();
     vote->show();
+    if (lostFocus_ && lostFocus_->first == seat) {
+        const std::array<QWidget *, 3> controls{button, name, vote};
+        controls.at(static_cast<std::size_t>(lostFocus_->second))->setFocus(Qt::OtherFocusReason);
+        lostFocus_.reset();
+    }
     const QRect grid = button->geometry() | name->geometry() | vote->geometry();
     client_->setMinimumSize(client_->minimumSize().expandedTo(QSize(grid.right() + 1, grid.bottom() + 1)));
 }
@@ -537,6 +543,12 @@ void TFormGame::destroySeat(std::int32_t seat)
     }
     if (at < pending_.icons.size())
         pending_.icons[at].reset();
+    const std::array<QWidget *, 3> controls{SeatButtons[at], NameBoxes[at], VoteBoxes[at]};
+    for (int place = 0; place < 3; ++place) {
+        if (controls.at(static_cast<std::size_t>(place)) != nullptr
+            && controls.at(static_cast<std::size_t>(place))->hasFocus())
+            lostFocus_ = std::make_pair(seat, place);
+    }
     // Deleting a child takes it out of the window first, button first as it was made.
     delete SeatButtons[at];
     delete NameBoxes[at];

@@ -19,6 +19,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 class QScrollArea;
@@ -134,6 +135,9 @@ private:
         std::optional<bool> enabled;
     };
     Pending pending_;
+    // The seat control that had the focus as its seat went, by seat and place (button, name, vote):
+    // its successor takes the focus, which stays where it was in the tab chain.
+    std::optional<std::pair<std::int32_t, int>> lostFocus_;
     bool pressing_ = false;
     bool shown_ = false;
     bool deferErrors_ = false;

@@ -183,6 +183,7 @@ private slots:
     void heldKeyActsOnce();
     void lastNewsAndTableAreSaid();
     void lastNewsBeforeAnyPressIsThePrompt();
+    void newGameLeavesTheFocusInPlace();
 
 private:
     // Shows the window and gives it the keyboard.
@@ -749,6 +750,21 @@ void TestKeyboard::lastNewsBeforeAnyPressIsThePrompt()
     activate(window);
     key(form, Qt::Key_L);
     QCOMPARE(form.liveRegion().said(), QStringLiteral("You are honest . Press start"));
+}
+
+// Return on "New Game" with the focus in a seat's vote box: the new seat's vote box has it, at the
+// same step of the tab chain.
+void TestKeyboard::newGameLeavesTheFocusInPlace()
+{
+    testsupport::ShownWindow window(12);
+    TFormGame &form = window.form;
+    activate(window);
+    game::SeededRandom choose(12);
+    QVERIFY(testsupport::playToEnd(form.table(), choose) >= 0);
+    tabTo(form, form.VoteBoxes[4]);
+    key(form, Qt::Key_Return);
+    QCOMPARE(form.BtnOK->text(), QStringLiteral("Start"));
+    QCOMPARE(describe(form, QApplication::focusWidget()), describe(form, form.VoteBoxes[4]));
 }
 
 QTEST_MAIN(TestKeyboard)
