@@ -94,8 +94,6 @@ private:
     void reportError(const QString &message);
     // Shows what a press left for its end; a reader then gets one event per control that changed.
     void applyPending();
-    // The main button's click, from Return or Enter: only while it can be pressed.
-    void pressMainButton();
 
     void insertLogLine(std::string_view line) override;
     void setPrompt(std::string_view text) override;
