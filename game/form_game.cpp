@@ -7,14 +7,18 @@
 #include <QAccessible>
 #include <QEvent>
 #include <QIcon>
+#include <QKeyEvent>
 #include <QMessageBox>
 #include <QPixmap>
 #include <QScreen>
 #include <QScrollArea>
+#include <QShortcut>
 #include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <array>
+#include <utility>
 
 namespace {
 
@@ -58,6 +62,55 @@ constexpr int SeatPitch = 100;
 constexpr int BoxWidth = 80;
 constexpr int BoxHeight = 21;
 constexpr QSize PictureBox{32, 32};
+
+// Sentences of the news, so that a reader pauses between them.
+QString sentences(QStringList parts, const QString &last)
+{
+    parts << last;
+    return parts.join(QStringLiteral(".\n"));
+}
+
+// While a seat's controls are named, before they are shown: a reader learns them, names and all,
+// as they show, and a name event for each of the 27 new controls would come on top. Every other
+// event goes on to the reader.
+class QuietNames {
+public:
+    QuietNames() : previous_(QAccessible::installUpdateHandler(&QuietNames::update)) { outer() = previous_; }
+    QuietNames(const QuietNames &) = delete;
+    QuietNames &operator=(const QuietNames &) = delete;
+    ~QuietNames() { QAccessible::installUpdateHandler(previous_); }
+
+private:
+    static QAccessible::UpdateHandler &outer()
+    {
+        static QAccessible::UpdateHandler handler = nullptr;
+        return handler;
+    }
+    static void update(QAccessibleEvent *event)
+    {
+        if (event->type() == QAccessible::NameChanged)
+            return;
+        // Delivered as it would be without this handler.
+        const QAccessible::UpdateHandler self = QAccessible::installUpdateHandler(outer());
+        QAccessible::updateAccessibility(event);
+        QAccessible::installUpdateHandler(self);
+    }
+
+    QAccessible::UpdateHandler previous_;
+};
+
+template <typename T> void putPending(std::vector<std::optional<T>> &pending, std::size_t at, T value)
+{
+    if (pending.size() <= at)
+        pending.resize(at + 1);
+    pending[at] = std::move(value);
+}
+
+void setTextIfNew(QLineEdit *box, const QString &text)
+{
+    if (box->text() != text)
+        box->setText(text);
+}
 
 } // namespace
 
@@ -121,6 +174,17 @@ TFormGame::TFormGame(std::unique_ptr<game::Random> random, QWidget *parent)
     BtnOK->setObjectName(QStringLiteral("BtnOK"));
     BtnOK->setGeometry(351, 391, MainSize.width(), MainSize.height());
     connect(BtnOK, &QPushButton::clicked, this, &TFormGame::BtnOKClick);
+    // Its shortcut is Return, which a reader says with it; the keypad's Enter presses it too.
+    BtnOK->setShortcut(QKeySequence(Qt::Key_Return));
+    BtnOK->installEventFilter(this);
+    const auto addKey = [this](Qt::Key key, auto action) {
+        auto *shortcut = new QShortcut(QKeySequence(key), this);
+        shortcut->setAutoRepeat(false);
+        connect(shortcut, &QShortcut::activated, this, action);
+    };
+    addKey(Qt::Key_Enter, [this] { BtnOK->click(); });
+    addKey(Qt::Key_L, [this] { live_.say(lastNews()); });
+    addKey(Qt::Key_T, [this] { live_.say(tableNews()); });
 
     EditHelp = new QLineEdit(client_);
     EditHelp->setObjectName(QStringLiteral("EditHelp"));
@@ -128,6 +192,8 @@ TFormGame::TFormGame(std::unique_ptr<game::Random> random, QWidget *parent)
     EditHelp->setFont(pixelFont(QStringLiteral("Arial"), 19));
     EditHelp->setGeometry(PromptLeft, 352, 289, PromptHeight);
     EditHelp->setAccessibleName(toQString(game::text::AccessiblePrompt));
+    ListGame->installEventFilter(this);
+    EditHelp->installEventFilter(this);
 
     setTabOrder(ListGame, BtnOK);
     setTabOrder(BtnOK, EditHelp);
@@ -171,10 +237,50 @@ void TFormGame::FormResize()
                           std::max(0, area.width() - PromptRightGap - PromptLeft), PromptHeight);
 }
 
+bool TFormGame::isGameKey(const QKeyEvent *key) const
+{
+    if ((key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
+        return false;
+    const int code = key->key();
+    const auto seats = static_cast<int>(SeatButtons.size());
+    return (code >= Qt::Key_0 && code < Qt::Key_0 + std::min(seats, 10)) || code == Qt::Key_Return
+        || code == Qt::Key_Enter || code == Qt::Key_L || code == Qt::Key_T;
+}
+
 bool TFormGame::eventFilter(QObject *watched, QEvent *event)
 {
-    if ((watched == client_ || watched == scroller_->viewport()) && event->type() == QEvent::Resize)
-        FormResize();
+    switch (event->type()) {
+    case QEvent::Resize:
+        if (watched == client_ || watched == scroller_->viewport())
+            FormResize();
+        break;
+    case QEvent::ShortcutOverride:
+    case QEvent::KeyPress: {
+        auto *key = static_cast<QKeyEvent *>(event);
+        if (!isGameKey(key))
+            break;
+        // A held key acts once: its repeats are taken from the shortcuts and go nowhere. The first
+        // press goes to the shortcut, even from a box that would keep a printable key for itself.
+        if (key->isAutoRepeat()) {
+            key->accept();
+            return true;
+        }
+        if (event->type() == QEvent::ShortcutOverride)
+            return true;
+        break;
+    }
+    case QEvent::Shortcut:
+        // A click at once, without the button's tenth of a second of a pressed look: the key does
+        // what the click does, and its news is not held back.
+        if (auto *button = qobject_cast<QPushButton *>(watched);
+            button != nullptr && !static_cast<QShortcutEvent *>(event)->isAmbiguous()) {
+            button->click();
+            return true;
+        }
+        break;
+    default:
+        break;
+    }
     return QWidget::eventFilter(watched, event);
 }
 
@@ -209,26 +315,92 @@ template <typename Handler> void TFormGame::press(Handler &&handler)
     // A screen reader hears the press's lines in the order they happened, then what to do next:
     // all in one text, since readers cut off one live text with the next. It goes out after the
     // handler, once the focus and the captions have settled, as a focus change cuts it off too; and
-    // after an error box, which would.
-    if (!QAccessible::isActive()) {
-        handle(std::forward<Handler>(handler)); // no reader to tell: no lines to collect
-        return;
-    }
+    // after an error box, which would. The log keeps every line, so the news is told by where its
+    // lines stand there.
+    const int linesBefore = ListGame->count();
     const QString promptBefore = EditHelp->text();
-    pressLines_.clear();
     pressing_ = true;
     handle(std::forward<Handler>(handler));
     pressing_ = false;
-    if (pressLines_.isEmpty() && EditHelp->text() == promptBefore)
+    applyPending();
+    if (ListGame->count() == linesBefore && EditHelp->text() == promptBefore)
         return;
-    // Each line its own sentence, so that a reader pauses between them.
-    pressLines_ << EditHelp->text();
-    live_.say(pressLines_.join(QStringLiteral(".\n")));
-    pressLines_.clear();
+    newsFrom_ = linesBefore;
+    newsTo_ = ListGame->count();
+    newsPrompt_ = EditHelp->text();
+    if (QAccessible::isActive())
+        live_.say(lastNews());
+}
+
+QString TFormGame::lastNews() const
+{
+    if (!newsPrompt_)
+        return EditHelp->text();
+    QStringList lines;
+    const int count = ListGame->count();
+    for (int k = newsFrom_; k < newsTo_; ++k)
+        lines << ListGame->line(count - 1 - k);
+    return sentences(lines, *newsPrompt_);
+}
+
+QString TFormGame::tableNews() const
+{
+    QStringList seats;
+    for (std::size_t i = 0; i < SeatButtons.size(); ++i) {
+        if (SeatButtons[i] == nullptr)
+            continue;
+        QStringList parts{NameBoxes[i]->text()};
+        if (const QString shown = SeatButtons[i]->accessibleDescription(); !shown.isEmpty())
+            parts << shown;
+        if (const QString vote = VoteBoxes[i]->text(); !vote.isEmpty())
+            parts << toQString(game::text::ReadVote) + vote;
+        seats << parts.join(QStringLiteral(", "));
+    }
+    return sentences(seats, EditHelp->text());
+}
+
+void TFormGame::applyPending()
+{
+    Pending pending = std::exchange(pending_, Pending{});
+    for (const std::int32_t seat : pending.newSeats) {
+        const auto at = static_cast<std::size_t>(seat);
+        std::optional<QString> name = at < pending.names.size() ? std::exchange(pending.names[at], {}) : std::nullopt;
+        buildSeat(seat, name.value_or(QString()));
+        if (at < pending.icons.size() && pending.icons[at])
+            SeatButtons[at]->setIcon(*pending.icons[at]);
+    }
+    for (std::size_t i = 0; i < pending.names.size(); ++i) {
+        if (pending.names[i] && i < NameBoxes.size() && NameBoxes[i] != nullptr)
+            nameSeat(i, *pending.names[i]);
+    }
+    for (std::size_t i = 0; i < pending.votes.size(); ++i) {
+        if (pending.votes[i] && i < VoteBoxes.size() && VoteBoxes[i] != nullptr)
+            setTextIfNew(VoteBoxes[i], *pending.votes[i]);
+    }
+    for (std::size_t i = 0; i < pending.descriptions.size(); ++i) {
+        QPushButton *button = i < SeatButtons.size() ? SeatButtons[i] : nullptr;
+        if (pending.descriptions[i] && button != nullptr && button->accessibleDescription() != *pending.descriptions[i])
+            button->setAccessibleDescription(*pending.descriptions[i]);
+    }
+    if (pending.prompt)
+        setTextIfNew(EditHelp, *pending.prompt);
+    if (pending.caption && BtnOK->text() != *pending.caption) {
+        // A button's new text brings the shortcut of its mnemonic, here none, in place of Return.
+        BtnOK->setText(*pending.caption);
+        BtnOK->setShortcut(QKeySequence(Qt::Key_Return));
+    }
+    if (pending.enabled && BtnOK->isEnabled() != *pending.enabled) {
+        // A button that goes grey hands its focus on, as Qt would, to the prompt; but as a plain
+        // move, not a step of the tab chain, which would select the prompt's text for a reader.
+        if (!*pending.enabled && BtnOK->hasFocus())
+            EditHelp->setFocus(Qt::OtherFocusReason);
+        BtnOK->setEnabled(*pending.enabled);
+    }
 }
 
 void TFormGame::reportError(const QString &message)
 {
+    applyPending(); // the box shows over what the press did so far
     const QString title = toQString(game::text::ApplicationTitle);
     if (deferErrors_) {
         QTimer::singleShot(0, this, [this, title, message] { errorBox_(this, title, message); });
@@ -259,23 +431,27 @@ void TFormGame::buttononclick(QObject *sender)
 void TFormGame::insertLogLine(std::string_view line)
 {
     ListGame->insertLine(line);
-    if (pressing_)
-        pressLines_ << toQString(line);
 }
 
 void TFormGame::setPrompt(std::string_view text)
 {
-    EditHelp->setText(toQString(text));
+    pending_.prompt = toQString(text);
+    if (!pressing_)
+        applyPending();
 }
 
 void TFormGame::setMainCaption(std::string_view caption)
 {
-    BtnOK->setText(toQString(caption));
+    pending_.caption = toQString(caption);
+    if (!pressing_)
+        applyPending();
 }
 
 void TFormGame::setMainEnabled(bool enabled)
 {
-    BtnOK->setEnabled(enabled);
+    pending_.enabled = enabled;
+    if (!pressing_)
+        applyPending();
 }
 
 void TFormGame::showMainButton()
@@ -291,13 +467,28 @@ void TFormGame::createSeat(std::int32_t seat)
         NameBoxes.resize(at + 1, nullptr);
         VoteBoxes.resize(at + 1, nullptr);
     }
+    if (pressing_) {
+        // Made at the press's end with its name: made now, it would be named twice over, and a
+        // reader sent every step, for controls it has never seen.
+        pending_.newSeats.push_back(seat);
+        return;
+    }
+    buildSeat(seat, {});
+}
+
+void TFormGame::buildSeat(std::int32_t seat, const QString &seatName)
+{
+    const auto at = static_cast<std::size_t>(seat);
     auto *button = new QPushButton(client_);
     button->setGeometry(seatButtonGeometry(seat));
     button->setProperty("tag", seat);
     button->setIconSize(PictureBox);
     connect(button, &QPushButton::clicked, this, [this, button] { buttononclick(button); });
+    // The seat's number is its key, which a reader says with the button.
+    if (seat < 10)
+        button->setShortcut(QKeySequence(static_cast<Qt::Key>(Qt::Key_0 + seat)));
 
-    auto *name = new QLineEdit(client_);
+    auto *name = new QLineEdit(seatName, client_);
     name->setReadOnly(true);
     name->setGeometry(nameBoxGeometry(seat));
     name->setProperty("tag", seat);
@@ -313,11 +504,31 @@ void TFormGame::createSeat(std::int32_t seat)
     SeatButtons[at] = button;
     NameBoxes[at] = name;
     VoteBoxes[at] = vote;
+    if (!seatName.isEmpty()) {
+        const QuietNames quiet;
+        nameSeat(at, seatName);
+    }
+    for (QWidget *control :
+         {static_cast<QWidget *>(button), static_cast<QWidget *>(name), static_cast<QWidget *>(vote)})
+        control->installEventFilter(this);
     button->show();
     name->show();
     vote->show();
+    if (lostFocus_ && lostFocus_->first == seat) {
+        const std::array<QWidget *, 3> controls{button, name, vote};
+        controls.at(static_cast<std::size_t>(lostFocus_->second))->setFocus(Qt::OtherFocusReason);
+        lostFocus_.reset();
+    }
     const QRect grid = button->geometry() | name->geometry() | vote->geometry();
     client_->setMinimumSize(client_->minimumSize().expandedTo(QSize(grid.right() + 1, grid.bottom() + 1)));
+}
+
+void TFormGame::nameSeat(std::size_t at, const QString &text)
+{
+    setTextIfNew(NameBoxes[at], text);
+    SeatButtons[at]->setAccessibleName(text);
+    NameBoxes[at]->setAccessibleName(toQString(game::text::AccessibleNameOf) + text);
+    VoteBoxes[at]->setAccessibleName(toQString(game::text::AccessibleVoteOf) + text);
 }
 
 void TFormGame::destroySeat(std::int32_t seat)
@@ -325,6 +536,19 @@ void TFormGame::destroySeat(std::int32_t seat)
     const auto at = static_cast<std::size_t>(seat);
     if (at >= SeatButtons.size())
         return;
+    std::erase(pending_.newSeats, seat);
+    for (auto *texts : {&pending_.votes, &pending_.descriptions, &pending_.names}) {
+        if (at < texts->size())
+            (*texts)[at].reset();
+    }
+    if (at < pending_.icons.size())
+        pending_.icons[at].reset();
+    const std::array<QWidget *, 3> controls{SeatButtons[at], NameBoxes[at], VoteBoxes[at]};
+    for (int place = 0; place < 3; ++place) {
+        if (controls.at(static_cast<std::size_t>(place)) != nullptr
+            && controls.at(static_cast<std::size_t>(place))->hasFocus())
+            lostFocus_ = std::make_pair(seat, place);
+    }
     // Deleting a child takes it out of the window first, button first as it was made.
     delete SeatButtons[at];
     delete NameBoxes[at];
@@ -337,22 +561,37 @@ void TFormGame::destroySeat(std::int32_t seat)
 void TFormGame::setSeatName(std::int32_t seat, std::string_view name)
 {
     const auto at = static_cast<std::size_t>(seat);
-    const QString text = toQString(name);
-    NameBoxes[at]->setText(text);
-    SeatButtons[at]->setAccessibleName(text);
-    NameBoxes[at]->setAccessibleName(toQString(game::text::AccessibleNameOf) + text);
-    VoteBoxes[at]->setAccessibleName(toQString(game::text::AccessibleVoteOf) + text);
+    if (pressing_)
+        putPending(pending_.names, at, toQString(name));
+    else
+        nameSeat(at, toQString(name));
 }
 
 void TFormGame::setSeatVote(std::int32_t seat, std::string_view text)
 {
-    VoteBoxes[static_cast<std::size_t>(seat)]->setText(toQString(text));
+    const auto at = static_cast<std::size_t>(seat);
+    if (pressing_)
+        putPending(pending_.votes, at, toQString(text));
+    else
+        setTextIfNew(VoteBoxes[at], toQString(text));
 }
 
 void TFormGame::setSeatPicture(std::int32_t seat, std::string_view file)
 {
     const QImage picture = game::loadPicture(toQString(file));
-    QPushButton *button = SeatButtons[static_cast<std::size_t>(seat)];
-    button->setIcon(QIcon(QPixmap::fromImage(picture)));
-    button->setAccessibleDescription(describePicture(file));
+    const auto at = static_cast<std::size_t>(seat);
+    const QIcon icon(QPixmap::fromImage(picture));
+    const QString description = describePicture(file);
+    QPushButton *button = SeatButtons[at];
+    if (button == nullptr) {
+        // A seat that is made at the press's end.
+        putPending(pending_.icons, at, icon);
+        putPending(pending_.descriptions, at, description);
+        return;
+    }
+    button->setIcon(icon);
+    if (pressing_)
+        putPending(pending_.descriptions, at, description);
+    else if (button->accessibleDescription() != description)
+        button->setAccessibleDescription(description);
 }

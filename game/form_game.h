@@ -8,6 +8,7 @@
 #include "table.h"
 #include "view.h"
 
+#include <QIcon>
 #include <QLineEdit>
 #include <QPalette>
 #include <QPushButton>
@@ -17,9 +18,12 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
+#include <utility>
 #include <vector>
 
 class QScrollArea;
+class QKeyEvent;
 
 class TFormGame : public QWidget, private game::View {
     Q_OBJECT
@@ -49,6 +53,13 @@ public:
     using ErrorBox = std::function<void(QWidget *parent, const QString &title, const QString &message)>;
     void setErrorBox(ErrorBox box) { errorBox_ = std::move(box); }
 
+    // What a screen reader was last told, for tests that read it without one.
+    const LiveRegion &liveRegion() const { return live_; }
+    // What the table shows now, seat by seat, then the prompt: what T says.
+    QString tableNews() const;
+    // What the last press that changed anything was heard to say, or the prompt before any: what L says.
+    QString lastNews() const;
+
     GameLog *ListGame = nullptr;
     QPushButton *BtnOK = nullptr;
     QLineEdit *EditHelp = nullptr;
@@ -64,6 +75,8 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // Whether the key is one of the window's own: a seat's digit, Return, Enter, L or T.
+    bool isGameKey(const QKeyEvent *key) const;
     // Where seat i's controls stand on the client area: rows of three to the right of the log.
     static QRect seatButtonGeometry(int seat);
     static QRect nameBoxGeometry(int seat);
@@ -79,6 +92,8 @@ private:
     // Runs the handler of a press and then tells a screen reader what the press did.
     template <typename Handler> void press(Handler &&handler);
     void reportError(const QString &message);
+    // Shows what a press left for its end; a reader then gets one event per control that changed.
+    void applyPending();
 
     void insertLogLine(std::string_view line) override;
     void setPrompt(std::string_view text) override;
@@ -90,6 +105,9 @@ private:
     void setSeatName(std::int32_t seat, std::string_view name) override;
     void setSeatVote(std::int32_t seat, std::string_view text) override;
     void setSeatPicture(std::int32_t seat, std::string_view file) override;
+    // Makes seat i's controls, named when a name is given.
+    void buildSeat(std::int32_t seat, const QString &seatName);
+    void nameSeat(std::size_t at, const QString &text);
 
     std::unique_ptr<game::Random> random_;
     game::Table table_;
@@ -98,8 +116,26 @@ private:
     QPalette namePalette_;
     ErrorBox errorBox_;
     LiveRegion live_;
-    // The log lines of the press being handled, oldest first; only collected during a press.
-    QStringList pressLines_;
+    // The last news: the log lines it told, counted from the oldest, and the prompt after it.
+    int newsFrom_ = 0;
+    int newsTo_ = 0;
+    std::optional<QString> newsPrompt_;
+    // What a press sets on the boxes, the prompt and the main button, shown once at its end: a vote
+    // box can change a dozen times in one press, and a reader would be sent every step.
+    struct Pending {
+        std::vector<std::int32_t> newSeats;
+        std::vector<std::optional<QString>> names;
+        std::vector<std::optional<QIcon>> icons;
+        std::vector<std::optional<QString>> votes;
+        std::vector<std::optional<QString>> descriptions;
+        std::optional<QString> prompt;
+        std::optional<QString> caption;
+        std::optional<bool> enabled;
+    };
+    Pending pending_;
+    // The seat control that had the focus as its seat went, by seat and place (button, name, vote):
+    // its successor takes the focus, which stays where it was in the tab chain.
+    std::optional<std::pair<std::int32_t, int>> lostFocus_;
     bool pressing_ = false;
     bool shown_ = false;
     bool deferErrors_ = false;

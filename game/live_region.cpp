@@ -65,6 +65,11 @@ LiveRegion::LiveRegion(QWidget *window)
     notice_->hide();
 }
 
+QString LiveRegion::said() const
+{
+    return static_cast<const LiveNotice *>(notice_)->said;
+}
+
 void LiveRegion::say(const QString &text)
 {
     auto *notice = static_cast<LiveNotice *>(notice_);

@@ -15,6 +15,8 @@ public:
     explicit LiveRegion(QWidget *window);
 
     void say(const QString &text);
+    // The last text said, heard or not.
+    QString said() const;
 
 private:
     QWidget *notice_;

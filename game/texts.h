@@ -55,6 +55,8 @@ inline constexpr std::string_view AccessiblePrompt = "Prompt";
 inline constexpr std::string_view AccessibleEliminated = "eliminated";
 inline constexpr std::string_view AccessibleVoteOf = "Vote of ";
 inline constexpr std::string_view AccessibleNameOf = "Name of ";
+// What T says before a seat's vote box.
+inline constexpr std::string_view ReadVote = "vote ";
 
 // Indexed by role code.
 inline constexpr std::array<std::string_view, 3> RoleNames{"honest", "krevel", "commissar"};

@@ -1,4 +1,5 @@
-// Playing without a mouse: the tab order of the controls, Space as a click, a whole game by keys.
+// Playing without a mouse: the tab order of the controls, Space as a click, the seats' digits and
+// Return from any control, a held key, L and T, whole games by keys.
 #include "moves.h"
 #include "qt_text.h"
 #include "seat_pictures.h"
@@ -8,6 +9,7 @@
 
 #include <QApplication>
 #include <QTest>
+#include <QtTest/qtestkeyboard.h>
 #include <QWindow>
 
 #include <memory>
@@ -119,9 +121,47 @@ struct SpaceRow {
     bool changes = false;   // whether the click changes anything
 };
 
+// The key of a move: the seat's digit, or Return for the main button; on the keypad, its digit or Enter.
+void keyOf(TFormGame &form, const testsupport::Move &move, bool keypad)
+{
+    const Qt::KeyboardModifiers modifiers = keypad ? Qt::KeypadModifier : Qt::NoModifier;
+    if (move.press)
+        key(form, keypad ? Qt::Key_Enter : Qt::Key_Return, modifiers);
+    else
+        key(form, static_cast<Qt::Key>(Qt::Key_0 + move.seat), modifiers);
+}
+
+// A key held down: its press, the repeats the keyboard sends while it is held, and its release.
+void hold(TFormGame &form, Qt::Key code, int repeats)
+{
+    QWindow *window = form.windowHandle();
+    qt_handleKeyEvent(window, QEvent::KeyPress, code, Qt::NoModifier);
+    for (int k = 0; k < repeats; ++k) {
+        qt_handleKeyEvent(window, QEvent::KeyRelease, code, Qt::NoModifier, QString(), true);
+        qt_handleKeyEvent(window, QEvent::KeyPress, code, Qt::NoModifier, QString(), true);
+    }
+    qt_handleKeyEvent(window, QEvent::KeyRelease, code, Qt::NoModifier);
+    QCoreApplication::processEvents();
+}
+
+// Where the focus stands when a digit or Return is pressed.
+enum class Focus : std::uint8_t { Log, Prompt, VoteBox, NameBox, OtherSeat, MainButton };
+
+struct KeyRow {
+    const char *name = "";
+    game::Role role = game::Honest;
+    int presses = 0; // presses of the main button before the key
+    Focus focus = Focus::Log;
+    Target target = Target::MainButton; // the click the key stands for
+    std::int32_t seat = -1;             // for Target::Seat
+    bool keypad = false;
+    bool changes = false;
+};
+
 } // namespace
 
 Q_DECLARE_METATYPE(SpaceRow)
+Q_DECLARE_METATYPE(KeyRow)
 
 class TestKeyboard : public QObject {
     Q_OBJECT
@@ -135,6 +175,15 @@ private slots:
     void spaceActsAsAClick();
     void wholeGameByKeyboard_data();
     void wholeGameByKeyboard();
+    void keyActsAsAClick_data();
+    void keyActsAsAClick();
+    void wholeGameByDigitsAndReturn_data();
+    void wholeGameByDigitsAndReturn();
+    void heldKeyActsOnce_data();
+    void heldKeyActsOnce();
+    void lastNewsAndTableAreSaid();
+    void lastNewsBeforeAnyPressIsThePrompt();
+    void newGameLeavesTheFocusInPlace();
 
 private:
     // Shows the window and gives it the keyboard.
@@ -394,6 +443,328 @@ void TestKeyboard::wholeGameByKeyboard()
     key(form, Qt::Key_Space);
     QCOMPARE(table.Phase, game::PhaseIntroduction);
     QCOMPARE(form.BtnOK->text(), QStringLiteral("Start"));
+}
+
+void TestKeyboard::keyActsAsAClick_data()
+{
+    QTest::addColumn<KeyRow>("row");
+    const std::vector<KeyRow> rows{
+        {.name = "Return from the log is Start", .focus = Focus::Log, .changes = true},
+        {.name = "Enter from a seat is Start",
+         .focus = Focus::OtherSeat,
+         .target = Target::MainButton,
+         .keypad = true,
+         .changes = true},
+        {.name = "digit before Start", .focus = Focus::Log, .target = Target::Seat, .seat = 3},
+        {.name = "digit from the log in a day vote",
+         .presses = 1,
+         .focus = Focus::Log,
+         .target = Target::NextChoice,
+         .changes = true},
+        {.name = "keypad digit from the prompt in a day vote",
+         .presses = 1,
+         .focus = Focus::Prompt,
+         .target = Target::NextChoice,
+         .keypad = true,
+         .changes = true},
+        {.name = "0 from a vote box in a day vote",
+         .presses = 1,
+         .focus = Focus::VoteBox,
+         .target = Target::Seat,
+         .seat = 0,
+         .changes = true},
+        {.name = "Return with the main button grey",
+         .presses = 1,
+         .focus = Focus::NameBox,
+         .target = Target::MainButton},
+        {.name = "digit from the main button after the introduction",
+         .role = game::Krevel,
+         .presses = 1,
+         .focus = Focus::MainButton,
+         .target = Target::Seat,
+         .seat = 4},
+        {.name = "digit in the commissar's check",
+         .role = game::Commissar,
+         .focus = Focus::VoteBox,
+         .target = Target::LivingKrevel,
+         .changes = true},
+    };
+    for (const KeyRow &row : rows)
+        QTest::newRow(row.name) << row;
+}
+
+// A digit or Return on one window and a click on its twin leave both alike, wherever the focus
+// stands; and the focus stays there.
+void TestKeyboard::keyActsAsAClick()
+{
+    QFETCH(KeyRow, row);
+    const bool toCheck = row.target == Target::LivingKrevel;
+    const std::uint64_t seed = testsupport::findSeed(row.role, [toCheck](const testsupport::GameTrace &trace) {
+        return toCheck ? trace.krevelFound : trace.moves > 4;
+    });
+    QVERIFY(seed != 0);
+    testsupport::ReplayNote note{QStringLiteral("seed %1").arg(seed)};
+
+    testsupport::ShownWindow mouseWindow(seed);
+    testsupport::ShownWindow keyWindow(seed);
+    TFormGame &byMouse = mouseWindow.form;
+    TFormGame &byKey = keyWindow.form;
+    QVERIFY(mouseWindow.show());
+    activate(keyWindow);
+    game::SeededRandom chooseMouse(testsupport::chooserSeed(seed));
+    game::SeededRandom chooseKey(testsupport::chooserSeed(seed));
+    const auto advance = [](TFormGame &form, game::Random &choose) {
+        return testsupport::playMove(form, choose, testsupport::How::Handler, testsupport::Preference::FindKrevel);
+    };
+    for (int k = 0; k < row.presses; ++k) {
+        QVERIFY(advance(byMouse, chooseMouse));
+        QVERIFY(advance(byKey, chooseKey));
+    }
+    for (int k = 0; toCheck && !byMouse.table().CheckPending; ++k) {
+        QVERIFY(k < 100 && byMouse.table().Phase != game::PhaseOver);
+        QVERIFY(advance(byMouse, chooseMouse));
+        QVERIFY(advance(byKey, chooseKey));
+    }
+    const Snapshot before = snapshot(byKey, *pictures_);
+    QVERIFY2(snapshot(byMouse, *pictures_) == before, qPrintable(differences(snapshot(byMouse, *pictures_), before)));
+
+    std::int32_t t = row.target == Target::Seat ? row.seat : -1;
+    if (row.target == Target::NextChoice) {
+        const std::optional<testsupport::Move> next
+            = testsupport::nextMove(byMouse.table(), chooseMouse, testsupport::Preference::FindKrevel);
+        QVERIFY(next && !next->press);
+        t = next->seat;
+    }
+    if (toCheck) {
+        for (std::int32_t i = 1; i < 9; ++i) {
+            const auto at = static_cast<std::size_t>(i);
+            if (byMouse.table().Alive[at] && byMouse.table().Roles[at] == game::Krevel)
+                t = i;
+        }
+        QVERIFY(t > 0);
+    }
+    QWidget *focus = nullptr;
+    switch (row.focus) {
+    case Focus::Log:
+        focus = byKey.ListGame;
+        break;
+    case Focus::Prompt:
+        focus = byKey.EditHelp;
+        break;
+    case Focus::VoteBox:
+        focus = byKey.VoteBoxes[5];
+        break;
+    case Focus::NameBox:
+        focus = byKey.NameBoxes[2];
+        break;
+    case Focus::OtherSeat:
+        focus = byKey.SeatButtons[7];
+        break;
+    case Focus::MainButton:
+        focus = byKey.BtnOK;
+        break;
+    }
+    QVERIFY(focus->isEnabled());
+    tabTo(byKey, focus);
+
+    if (t < 0)
+        QTest::mouseClick(byMouse.BtnOK, Qt::LeftButton);
+    else
+        QTest::mouseClick(byMouse.SeatButtons[static_cast<std::size_t>(t)], Qt::LeftButton);
+    keyOf(byKey, testsupport::Move{t < 0, t}, row.keypad);
+
+    const Snapshot mouse = snapshot(byMouse, *pictures_);
+    const Snapshot keys = snapshot(byKey, *pictures_);
+    QVERIFY2(keys == mouse, qPrintable(differences(mouse, keys)));
+    QCOMPARE(keys == before, !row.changes);
+    // The focus stays, unless the control it stood on went grey.
+    if (focus->isEnabled())
+        QCOMPARE(describe(byKey, QApplication::focusWidget()), describe(byKey, focus));
+}
+
+void TestKeyboard::wholeGameByDigitsAndReturn_data()
+{
+    QTest::addColumn<game::Role>("playerRole");
+    QTest::addColumn<bool>("keypad");
+    QTest::newRow("honest") << game::Honest << false;
+    QTest::newRow("krevel") << game::Krevel << false;
+    QTest::newRow("commissar") << game::Commissar << false;
+    QTest::newRow("krevel on the keypad") << game::Krevel << true;
+}
+
+// From "Start" to the next game's "Start" with one key per action and the focus left in the log;
+// a bare table given the same moves stays in step.
+void TestKeyboard::wholeGameByDigitsAndReturn()
+{
+    QFETCH(game::Role, playerRole);
+    QFETCH(bool, keypad);
+    const std::uint64_t seed = testsupport::findSeed(playerRole, [playerRole](const testsupport::GameTrace &trace) {
+        return trace.playerSurvived && (playerRole != game::Commissar || trace.krevelFound);
+    });
+    QVERIFY2(seed != 0, "no seed gives the wanted game");
+    testsupport::ReplayNote note{QStringLiteral("seed %1").arg(seed)};
+
+    testsupport::ShownWindow window(seed);
+    TFormGame &form = window.form;
+    activate(window);
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(form.ListGame));
+    testsupport::NullView nowhere;
+    game::SeededRandom twinRandom(seed);
+    game::Table twin(nowhere, twinRandom);
+    twin.init(9);
+    const game::Table &table = form.table();
+    QCOMPARE(table.Roles, twin.Roles);
+
+    game::SeededRandom choose(testsupport::chooserSeed(seed));
+    int moves = 0;
+    while (table.Phase != game::PhaseOver) {
+        QVERIFY2(moves < 500, "the game does not end");
+        const std::optional<testsupport::Move> move
+            = testsupport::nextMove(table, choose, testsupport::Preference::FindKrevel);
+        if (!move)
+            QFAIL("the game waits for nothing the player can do");
+        note.what = QStringLiteral("seed %1, move %2").arg(seed).arg(++moves);
+        keyOf(form, *move, keypad);
+        testsupport::perform(twin, *move);
+        QCOMPARE(table.Phase, twin.Phase);
+        QCOMPARE(table.Votes, twin.Votes);
+        QCOMPARE(table.Alive, twin.Alive);
+        QCOMPARE(table.KnownKrevel, twin.KnownKrevel);
+        QCOMPARE(table.CheckPending, twin.CheckPending);
+        QCOMPARE(form.BtnOK->isEnabled(), twin.mainEnabled());
+        QCOMPARE(describe(form, QApplication::focusWidget()), describe(form, form.ListGame));
+    }
+    QCOMPARE(form.BtnOK->text(), QStringLiteral("New Game"));
+    keyOf(form, testsupport::Move{}, keypad);
+    QCOMPARE(table.Phase, game::PhaseIntroduction);
+    QCOMPARE(form.BtnOK->text(), QStringLiteral("Start"));
+    QCOMPARE(describe(form, QApplication::focusWidget()), describe(form, form.ListGame));
+}
+
+void TestKeyboard::heldKeyActsOnce_data()
+{
+    QTest::addColumn<Qt::Key>("code");
+    QTest::newRow("Return") << Qt::Key_Return;
+    QTest::newRow("a digit") << Qt::Key_2;
+    QTest::newRow("L") << Qt::Key_L;
+}
+
+// Held, a key acts as one press: Return plays one step, not several; a digit is one click.
+void TestKeyboard::heldKeyActsOnce()
+{
+    QFETCH(Qt::Key, code);
+    const std::uint64_t seed = testsupport::seedDealing(game::Krevel);
+    testsupport::ShownWindow heldWindow(seed);
+    testsupport::ShownWindow onceWindow(seed);
+    TFormGame &held = heldWindow.form;
+    TFormGame &once = onceWindow.form;
+    QVERIFY(onceWindow.show());
+    activate(heldWindow);
+    // A krevel's "Start" shows the partner and waits for "OK", which a repeat would press at once.
+    if (code != Qt::Key_Return) {
+        held.BtnOKClick();
+        held.BtnOKClick();
+        once.BtnOKClick();
+        once.BtnOKClick();
+    }
+    hold(held, code, 8);
+    if (code == Qt::Key_L)
+        QCOMPARE(held.liveRegion().said(), once.lastNews());
+    else if (code == Qt::Key_Return)
+        once.BtnOKClick();
+    else
+        once.buttononclick(once.SeatButtons[2]);
+    QVERIFY2(snapshot(held, *pictures_) == snapshot(once, *pictures_),
+             qPrintable(differences(snapshot(once, *pictures_), snapshot(held, *pictures_))));
+}
+
+// In a day vote after a seat was put out, a krevel found and the player's vote cast, L says the last
+// press's lines and the prompt, T says the table; neither changes anything.
+void TestKeyboard::lastNewsAndTableAreSaid()
+{
+    const std::uint64_t seed = testsupport::findSeed(game::Commissar, [](const testsupport::GameTrace &trace) {
+        return trace.krevelFound && trace.deadWhileOpen && trace.moves > 8;
+    });
+    QVERIFY(seed != 0);
+    testsupport::ReplayNote note{QStringLiteral("seed %1").arg(seed)};
+    testsupport::ShownWindow window(seed);
+    TFormGame &form = window.form;
+    activate(window);
+    const game::Table &table = form.table();
+    game::SeededRandom choose(testsupport::chooserSeed(seed));
+    const auto found = [&table] {
+        for (const std::int32_t k : table.KnownKrevel) {
+            if (table.Alive[static_cast<std::size_t>(k)] != 0)
+                return true;
+        }
+        return false;
+    };
+    const auto wanted = [&] {
+        const bool out = std::count(table.Alive.begin(), table.Alive.end(), std::uint8_t{0}) > 0;
+        return out && found() && table.Phase == game::PhaseDayVote && table.mainEnabled() && table.Votes[0] > 0;
+    };
+    QStringList lastLines;
+    while (!wanted()) {
+        QVERIFY2(table.Phase != game::PhaseOver, "the game ends before the position");
+        const std::optional<testsupport::Move> move
+            = testsupport::nextMove(table, choose, testsupport::Preference::FindKrevel);
+        QVERIFY(move);
+        const int before = form.ListGame->count();
+        keyOf(form, *move, false);
+        lastLines.clear();
+        for (int row = form.ListGame->count() - before - 1; row >= 0; --row)
+            lastLines << form.ListGame->line(row);
+    }
+    const Snapshot before = snapshot(form, *pictures_);
+    QVERIFY(!lastLines.isEmpty()); // the player's vote is logged
+
+    key(form, Qt::Key_L);
+    QCOMPARE(form.liveRegion().said(), (lastLines << QStringLiteral("Press ok")).join(QStringLiteral(".\n")));
+
+    key(form, Qt::Key_T);
+    QStringList seats;
+    for (std::int32_t i = 0; i < 9; ++i) {
+        const auto at = static_cast<std::size_t>(i);
+        QString told = testsupport::qs(table.seatName(i));
+        const bool known = std::find(table.KnownKrevel.begin(), table.KnownKrevel.end(), i) != table.KnownKrevel.end();
+        if (i == 0)
+            told += QStringLiteral(", commissar");
+        else if (table.Alive[at] == 0)
+            told += QStringLiteral(", eliminated");
+        else if (known)
+            told += QStringLiteral(", krevel");
+        if (table.Alive[at] != 0 && table.Votes[at] >= 0)
+            told += QStringLiteral(", vote ") + testsupport::qs(table.seatName(table.Votes[at]));
+        seats << told;
+    }
+    QCOMPARE(form.liveRegion().said(), (seats << QStringLiteral("Press ok")).join(QStringLiteral(".\n")));
+    QVERIFY2(form.liveRegion().said().contains(QStringLiteral("eliminated")), "no seat is out");
+    QVERIFY2(snapshot(form, *pictures_) == before, qPrintable(differences(before, snapshot(form, *pictures_))));
+    QCOMPARE(describe(form, QApplication::focusWidget()), describe(form, form.ListGame));
+}
+
+void TestKeyboard::lastNewsBeforeAnyPressIsThePrompt()
+{
+    testsupport::ShownWindow window(testsupport::seedDealing(game::Honest));
+    TFormGame &form = window.form;
+    activate(window);
+    key(form, Qt::Key_L);
+    QCOMPARE(form.liveRegion().said(), QStringLiteral("You are honest . Press start"));
+}
+
+// Return on "New Game" with the focus in a seat's vote box: the new seat's vote box has it, at the
+// same step of the tab chain.
+void TestKeyboard::newGameLeavesTheFocusInPlace()
+{
+    testsupport::ShownWindow window(12);
+    TFormGame &form = window.form;
+    activate(window);
+    game::SeededRandom choose(12);
+    QVERIFY(testsupport::playToEnd(form.table(), choose) >= 0);
+    tabTo(form, form.VoteBoxes[4]);
+    key(form, Qt::Key_Return);
+    QCOMPARE(form.BtnOK->text(), QStringLiteral("Start"));
+    QCOMPARE(describe(form, QApplication::focusWidget()), describe(form, form.VoteBoxes[4]));
 }
 
 QTEST_MAIN(TestKeyboard)

@@ -34,11 +34,29 @@ namespace {
 // Start-up under the sanitizers is slow; a healthy program answers well within a second.
 constexpr int StartTimeoutMs = 30000;
 constexpr int AnswerTimeoutMs = 20000;
+// Orca drops events once more than this many wait in its queue: the news of a press that sent more
+// before it may never be heard.
+constexpr int FloodMark = 50;
 
 // What a screen reader would say of a text: the text, or that there was none to read.
 QString heard(const std::optional<QString> &text)
 {
     return text ? quoted(*text) : QStringLiteral("nothing (no Text interface)");
+}
+
+// What a button reports as the keyboard shortcut of its press action.
+QString keyBinding(AtspiAccessible *object)
+{
+    const Ref<AtspiAction> face(atspi_accessible_get_action_iface(object));
+    if (!face)
+        return QStringLiteral("<no Action interface>");
+    GError *error = nullptr;
+    const int count = atspi_action_get_n_actions(face.get(), &error);
+    for (int k = 0; k < count; ++k) {
+        if (take(atspi_action_get_action_name(face.get(), k, &error)) == QStringLiteral("Press"))
+            return take(atspi_action_get_key_binding(face.get(), k, &error)) + take(error);
+    }
+    return QStringLiteral("<no action Press>") + take(error);
 }
 
 // How a test presses a button: through the action a screen reader offers, by Space on the focused
@@ -122,6 +140,9 @@ private slots:
     void eachPressIsHeard_data();
     void eachPressIsHeard();
     void aPressThatChangesNothingSaysNothing();
+    void keysAreHeardAsClicks_data();
+    void keysAreHeardAsClicks();
+    void shortcutsAreReported();
     void downWalksTheLog();
     void closesCleanlyWhileRead();
 
@@ -141,6 +162,10 @@ private:
     QStringList liveTexts();
     // Waits for the news of a press and returns why it was not exactly the one expected, or "".
     QString hearExactly(const QString &expected);
+    // Why a press sent a reader too many events before its news, or "".
+    QString floodBeforeNews();
+    // Presses a key; returns why it could not be pressed, or "".
+    static QString pressKey(guint keysym);
     // Compares the log's newest lines and the prompt, as a reader reads them, with the mirror's.
     QString readsAsMirror(const Mirror &mirror);
     // Waits until an item of the log is focused and selected after a key; returns its index or -1.
@@ -181,10 +206,18 @@ void TestScreenReader::initTestCase()
     // a bridge that cannot send one of those says so on stderr.
     events_ = std::make_unique<EventLog>();
     std::vector<const char *> types{
-        "object:text-changed",           "object:state-changed:focused",
-        "object:state-changed:selected", "object:state-changed:showing",
-        "object:selection-changed",      "object:value-changed",
-        "object:property-change",        "focus:",
+        "object:text-changed",
+        "object:state-changed:focused",
+        "object:state-changed:selected",
+        "object:state-changed:showing",
+        "object:selection-changed",
+        "object:value-changed",
+        "object:property-change",
+        "focus:",
+        // Counted among a press's events before its news, as Orca counts them.
+        "object:text-caret-moved",
+        "object:text-selection-changed",
+        "object:state-changed:sensitive",
     };
 #if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
     types.push_back("object:announcement");
@@ -627,6 +660,8 @@ void TestScreenReader::eachPressIsHeard()
             continue;
         const QString unheard = hearExactly(expected);
         QVERIFY2(unheard.isEmpty(), qPrintable(what + QStringLiteral(": ") + unheard));
+        const QString flood = floodBeforeNews();
+        QVERIFY2(flood.isEmpty(), qPrintable(what + QStringLiteral(": ") + flood));
         const QString misread = readsAsMirror(mirror);
         QVERIFY2(misread.isEmpty(), qPrintable(what + QStringLiteral(": ") + misread));
         if (over)
@@ -675,6 +710,140 @@ void TestScreenReader::aPressThatChangesNothingSaysNothing()
         QVERIFY2(unheard.isEmpty(), qPrintable(QStringLiteral("step %1: ").arg(k) + unheard));
     }
 }
+QString TestScreenReader::floodBeforeNews()
+{
+    const std::vector<Heard> events = events_->events();
+    int before = 0;
+    QStringList kinds;
+    for (const Heard &event : events) {
+        const bool news =
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+            event.type.startsWith(QStringLiteral("object:announcement"));
+#else
+            event.type == QStringLiteral("object:state-changed:showing") && event.detail1 == 1 && event.source
+            && role(event.source.get()) == ATSPI_ROLE_NOTIFICATION;
+#endif
+        if (news)
+            break;
+        ++before;
+        kinds << event.type;
+    }
+    if (before < FloodMark)
+        return {};
+    return QStringLiteral("%1 events before the news, past a screen reader's flood mark of %2: %3")
+        .arg(before)
+        .arg(FloodMark)
+        .arg(kinds.join(QStringLiteral(", ")));
+}
+
+QString TestScreenReader::pressKey(guint keysym)
+{
+    GError *error = nullptr;
+    if (atspi_generate_keyboard_event(keysym, nullptr, ATSPI_KEY_SYM, &error) == 0)
+        return QStringLiteral("the key %1 could not be pressed").arg(keysym) + take(error);
+    return {};
+}
+
+void TestScreenReader::keysAreHeardAsClicks_data()
+{
+    QTest::addColumn<qulonglong>("seed");
+    QTest::newRow("krevel") << qulonglong{testsupport::seedDealing(game::Krevel)};
+    QTest::newRow("commissar finds a krevel")
+        << qulonglong{testsupport::findSeed(game::Commissar, [](const GameTrace &game) { return game.krevelFound; })};
+}
+
+// A whole game by the seats' digits and Return, the focus left where the window put it: each key is
+// heard as the click it stands for, with no flood before it; then L says the last news again, and T
+// the table as a reader reads it.
+void TestScreenReader::keysAreHeardAsClicks()
+{
+    QFETCH(qulonglong, seed);
+    const QString notStarted = launch(QStringLiteral(READER_HOST), {QString::number(seed)});
+    QVERIFY2(notStarted.isEmpty(), qPrintable(notStarted));
+    Mirror mirror(seed);
+    role_ = testsupport::qs(game::text::RoleNames[mirror.table().Roles[0]]);
+    QString last;
+    bool silentBefore = false;
+    for (int moves = 0; mirror.table().Phase != game::PhaseOver; ++moves) {
+        QVERIFY2(moves < 500, "the game did not end within 500 moves");
+        const std::optional<testsupport::Move> move = mirror.nextMove();
+        QVERIFY2(move, qPrintable(QStringLiteral("move %1: the game waits for nothing the player can do").arg(moves)));
+        const QString what
+            = QStringLiteral("move %1 (%2)")
+                  .arg(moves)
+                  .arg(move->press ? QStringLiteral("Return") : QStringLiteral("the digit %1").arg(move->seat));
+        if (!silentBefore)
+            events_->clear();
+        const QString expected = mirror.perform(*move);
+        const QString refused = pressKey(move->press ? XK_Return : XK_0 + static_cast<guint>(move->seat));
+        QVERIFY2(refused.isEmpty(), qPrintable(what + QStringLiteral(": ") + refused));
+        silentBefore = expected.isEmpty();
+        if (silentBefore)
+            continue;
+        last = expected;
+        const QString unheard = hearExactly(expected);
+        QVERIFY2(unheard.isEmpty(), qPrintable(what + QStringLiteral(": ") + unheard));
+        const QString flood = floodBeforeNews();
+        QVERIFY2(flood.isEmpty(), qPrintable(what + QStringLiteral(": ") + flood));
+        const QString misread = readsAsMirror(mirror);
+        QVERIFY2(misread.isEmpty(), qPrintable(what + QStringLiteral(": ") + misread));
+    }
+
+    events_->clear();
+    QVERIFY2(pressKey(XK_l).isEmpty(), "L could not be pressed");
+    const QString againUnheard = hearExactly(last);
+    QVERIFY2(againUnheard.isEmpty(), qPrintable(QStringLiteral("L: ") + againUnheard));
+
+    // The table as a reader reads it: each seat's name, its picture's description, its vote box.
+    QStringList seats;
+    for (std::size_t i = 0; i < window_.seats.size(); ++i) {
+        QStringList parts{name(window_.seats[i].get())};
+        if (const QString shown = description(window_.seats[i].get()); !shown.isEmpty())
+            parts << shown;
+        if (const QString vote = text(window_.voteBoxes[i].get()).value_or(QString()); !vote.isEmpty())
+            parts << QStringLiteral("vote ") + vote;
+        seats << parts.join(QStringLiteral(", "));
+    }
+    events_->clear();
+    QVERIFY2(pressKey(XK_t).isEmpty(), "T could not be pressed");
+    const QString tableUnheard = hearExactly(spoken(seats, mirror.prompt()));
+    QVERIFY2(tableUnheard.isEmpty(), qPrintable(QStringLiteral("T: ") + tableUnheard));
+
+    // Return starts the next game, whose new seats a reader finds named as the first game's were.
+    events_->clear();
+    const QString expected = mirror.perform(testsupport::Move{});
+    QVERIFY2(pressKey(XK_Return).isEmpty(), "Return could not be pressed");
+    const QString newGameUnheard = hearExactly(expected);
+    QVERIFY2(newGameUnheard.isEmpty(), qPrintable(QStringLiteral("New Game: ") + newGameUnheard));
+    const QString flood = floodBeforeNews();
+    QVERIFY2(flood.isEmpty(), qPrintable(QStringLiteral("New Game: ") + flood));
+    Accessible frame = std::move(window_.frame);
+    window_ = {};
+    window_.frame = std::move(frame);
+    const QString missing = findControls(window_);
+    QVERIFY2(missing.isEmpty(), qPrintable(QStringLiteral("after New Game ") + missing));
+    const QString errors = unexpectedOutput(programErrors());
+    QVERIFY2(errors.isEmpty(), qPrintable(QStringLiteral("the program wrote to stderr: ") + errors));
+}
+
+// Each seat button says its digit as its shortcut, and the main button Return.
+void TestScreenReader::shortcutsAreReported()
+{
+    const QString notStarted = launchDealing(game::Honest);
+    QVERIFY2(notStarted.isEmpty(), qPrintable(notStarted));
+    QStringList wrong;
+    for (std::size_t i = 0; i < window_.seats.size(); ++i) {
+        const QString told = keyBinding(window_.seats[i].get());
+        if (told != QString::number(i))
+            wrong << QStringLiteral("seat %1 as %2").arg(quoted(seatName(static_cast<int>(i))), quoted(told));
+    }
+    const QString main = keyBinding(window_.mainButton.get());
+    if (main != QStringLiteral("Return"))
+        wrong << QStringLiteral("the main button as %1").arg(quoted(main));
+    QVERIFY2(wrong.isEmpty(),
+             qPrintable(QStringLiteral("a screen reader heard the shortcuts of ") + wrong.join(QStringLiteral("; "))));
+}
+
 int TestScreenReader::focusedLogItem(QString &why)
 {
     // The item that told of its focus and is, when asked, focused and selected.
