@@ -1,4 +1,5 @@
 // Krevel: the application, its title, the main window and the message loop.
+#include "assets.h"
 #include "game.h"
 
 #include <QApplication>
@@ -13,7 +14,7 @@ int main(int argc, char *argv[])
     // Lets the desktop match the window to its launcher entry.
     QGuiApplication::setDesktopFileName(QStringLiteral("org.krevel.Krevel"));
     QIcon icon;
-    for (const int size : {16, 24, 32, 48, 64, 128, 256})
+    for (const int size : game::assets::IconSizes)
         icon.addFile(QStringLiteral(":/pictures/icons/hicolor/%1x%1/apps/krevel.png").arg(size));
     QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("krevel"), icon));
     TFormGame FormGame;

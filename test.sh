@@ -6,12 +6,13 @@ cd "$(dirname "$0")"
 source scripts/common.sh
 
 build=build
-options=()
+# Every test there is: a tool a test needs that is missing fails the configure instead of leaving it out.
+options=(-DKREVEL_REQUIRE_TEST_TOOLS=ON)
 case "${1:-}" in
     "") ;;
     --sanitize)
         build=build-sanitize
-        options=(-DKREVEL_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug)
+        options+=(-DKREVEL_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug)
         export ASAN_OPTIONS=halt_on_error=1:detect_leaks=1:abort_on_error=1
         export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
         export LSAN_OPTIONS=suppressions=$PWD/tests/lsan.supp:print_suppressions=0

@@ -15,15 +15,15 @@
 #include "game_log.h"
 #include "grid.h"
 #include "moves.h"
-#include "picture_folder.h"
+#include "picture_names.h"
 #include "pictures.h"
-#include "qt_text.h"
+#include "qt_string.h"
 #include "random.h"
 #include "recording_view.h"
 #include "table.h"
 #include "texts.h"
 #include "view.h"
-#include "window_moves.h"
+#include "window_play.h"
 
 #include <QApplication>
 #include <QDir>
@@ -36,6 +36,7 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QWindow>
@@ -167,7 +168,7 @@ double coreGamesPerSecond()
 // One press of the player through the window, as a mouse click reaches its buttons.
 bool windowMove(TFormGame &form, game::Random &choose)
 {
-    return testsupport::playMove(form, choose, testsupport::How::Click);
+    return testsupport::playClick(form, choose);
 }
 
 // The same press made on the table itself.
@@ -806,8 +807,9 @@ int main(int argc, char **argv)
     qInstallMessageHandler(quietMessages);
     QApplication application(argc, argv);
     // The window looks for its pictures in the working directory: give it a private copy of them.
-    const testsupport::PictureFolder folder;
-    if (!folder.isValid())
+    const QTemporaryDir folder;
+    if (!folder.isValid() || !testsupport::copyPictures(QStringLiteral(KREVEL_PICTURES_DIR), folder.path()).isEmpty()
+        || !QDir::setCurrent(folder.path()))
         fail("cannot copy the pictures of " KREVEL_PICTURES_DIR " to a temporary folder");
     QTimer watchdog;
     watchForErrorBoxes(watchdog);

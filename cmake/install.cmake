@@ -24,18 +24,14 @@ else()
         "/prefix/${KREVEL_INSTALL_GAMEDATADIR}")
 endif()
 target_compile_definitions(game PRIVATE KREVEL_PICTURES_FROM_PROGRAM="${krevel_pictures_from_program}")
-install(FILES
-    ${PROJECT_SOURCE_DIR}/pictures/Peace.bmp
-    ${PROJECT_SOURCE_DIR}/pictures/Krevel.bmp
-    ${PROJECT_SOURCE_DIR}/pictures/Sherif.bmp
-    ${PROJECT_SOURCE_DIR}/pictures/Smert.bmp
-    DESTINATION ${KREVEL_INSTALL_GAMEDATADIR})
+list(TRANSFORM KREVEL_SEAT_PICTURES PREPEND ${PROJECT_SOURCE_DIR}/pictures/ OUTPUT_VARIABLE seat_picture_files)
+install(FILES ${seat_picture_files} DESTINATION ${KREVEL_INSTALL_GAMEDATADIR})
 
 install(FILES ${PROJECT_SOURCE_DIR}/packaging/Krevel.6 DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
 
 # The icon keeps the name the program asks its theme for, QIcon::fromTheme("krevel"), and that the
 # desktop entry and the metainfo name.
-foreach(size 16 24 32 48 64 128 256)
+foreach(size IN LISTS KREVEL_ICON_SIZES)
     install(FILES ${PROJECT_SOURCE_DIR}/pictures/icons/hicolor/${size}x${size}/apps/krevel.png
         DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps)
 endforeach()

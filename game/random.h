@@ -49,7 +49,6 @@ public:
     explicit SeededRandom(std::uint64_t seed) : seed_(seed), generator_(seed) {}
     void reseed() override;
     std::int32_t draw(std::int32_t n) override { return generator_.below(n); }
-    std::uint64_t seed() const { return seed_; }
 
 private:
     std::uint64_t seed_;

@@ -1,6 +1,8 @@
 // Every text the player sees, written once. Phrases that differ only in case are distinct.
 #pragma once
 
+#include "assets.h"
+
 #include <array>
 #include <string_view>
 
@@ -58,8 +60,9 @@ inline constexpr std::string_view ReadVote = "vote ";
 
 // Indexed by role code.
 inline constexpr std::array<std::string_view, 3> RoleNames{"honest", "krevel", "commissar"};
-inline constexpr std::array<std::string_view, 3> RolePictures{"Peace.bmp", "Krevel.bmp", "Sherif.bmp"};
-inline constexpr std::string_view PictureEliminated = "Smert.bmp";
+inline constexpr std::array<std::string_view, 3> RolePictures{assets::SeatPictures[0], assets::SeatPictures[1],
+                                                              assets::SeatPictures[2]};
+inline constexpr std::string_view PictureEliminated = assets::SeatPictures[3];
 // The introduction asks for the krevel picture in lower case; lookup ignores case.
 inline constexpr std::string_view PictureIntroduction = "krevel.bmp";
 

@@ -1,5 +1,7 @@
 // Draws Krevel's seat pictures (64 x 64 BMP) and application icon (PNG, several sizes) into a folder.
 
+#include "assets.h"
+
 #include <QColor>
 #include <QDir>
 #include <QFileInfo>
@@ -17,14 +19,16 @@
 #include <QtMath>
 #include <QTransform>
 
+#include <array>
 #include <cmath>
+#include <cstddef>
 #include <cstdio>
 #include <functional>
+#include <string_view>
 
 namespace {
 
 constexpr int seatSize = 64;
-constexpr int iconSizes[] = {16, 24, 32, 48, 64, 128, 256};
 
 QColor rgb(QRgb value, int alpha = 255)
 {
@@ -579,7 +583,7 @@ bool writeImage(const QImage &image, const QString &path, const char *format)
     return true;
 }
 
-bool writeSeat(const QDir &out, const QString &name, const std::function<void(QPainter &)> &draw)
+bool writeSeat(const QDir &out, std::string_view file, const std::function<void(QPainter &)> &draw)
 {
     // RGB32 has no alpha channel, so Qt writes a plain 24-bit BMP.
     QImage image(seatSize, seatSize, QImage::Format_RGB32);
@@ -589,7 +593,8 @@ bool writeSeat(const QDir &out, const QString &name, const std::function<void(QP
         painter.setRenderHint(QPainter::Antialiasing);
         draw(painter);
     }
-    return writeImage(image, out.filePath(name + QStringLiteral(".bmp")), "BMP");
+    return writeImage(image, out.filePath(QString::fromLatin1(file.data(), static_cast<qsizetype>(file.size()))),
+                      "BMP");
 }
 
 bool writeIcon(const QDir &out, int size)
@@ -617,11 +622,12 @@ int main(int argc, char *argv[])
     const QStringList args = QGuiApplication::arguments();
     const QDir out(args.size() > 1 ? args.at(1) : QDir::currentPath());
 
-    bool ok = writeSeat(out, QStringLiteral("Peace"), drawPeace);
-    ok = writeSeat(out, QStringLiteral("Krevel"), drawKrevel) && ok;
-    ok = writeSeat(out, QStringLiteral("Sherif"), drawSherif) && ok;
-    ok = writeSeat(out, QStringLiteral("Smert"), drawSmert) && ok;
-    for (const int size : iconSizes)
+    // In the order of the pictures' names: the roles', then the eliminated seat's.
+    const std::array<void (*)(QPainter &), 4> drawings{drawPeace, drawKrevel, drawSherif, drawSmert};
+    bool ok = true;
+    for (std::size_t k = 0; k < drawings.size(); ++k)
+        ok = writeSeat(out, game::assets::SeatPictures.at(k), drawings.at(k)) && ok;
+    for (const int size : game::assets::IconSizes)
         ok = writeIcon(out, size) && ok;
     return ok ? 0 : 1;
 }

@@ -21,12 +21,15 @@ krevel_install_packages() {
     "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends "${missing[@]}"
 }
 
-# krevel_configure DIR [cmake options...]: configures DIR, the first time only.
+# krevel_configure DIR [cmake options...]: configures DIR the first time; later only sets the options
+# given, so that a build folder made before an option existed gets it too.
 krevel_configure() {
     local dir=$1
     shift
     if [ ! -f "$dir/CMakeCache.txt" ]; then
         cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKREVEL_WERROR=ON "$@"
+    elif [ $# -gt 0 ]; then
+        cmake -S . -B "$dir" "$@" >/dev/null
     fi
 }
 

@@ -1,5 +1,6 @@
 // The installed game: its files, its menu entry and AppStream data, and the program started from that entry.
 #include "appstream_check.h"
+#include "assets.h"
 #include "picture_names.h"
 #include "program_output.h"
 #include "x11_client.h"
@@ -29,7 +30,7 @@ constexpr QLatin1String AppId("org.krevel.Krevel");
 constexpr QLatin1String MainTitle("Krevel ver1.00EN");
 // The error box is titled with the application's title alone.
 constexpr QLatin1String ErrorBoxTitle("Krevel");
-constexpr std::array IconSizes{16, 24, 32, 48, 64, 128, 256};
+using game::assets::IconSizes;
 // A game's places on Debian, relative to the prefix.
 constexpr QLatin1String ProgramPath("games/Krevel");
 constexpr QLatin1String PicturesPath("share/games/krevel");

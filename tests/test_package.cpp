@@ -1,6 +1,9 @@
 // The Debian package: built from a copy of the source as a packager builds it, then checked by lintian,
-// by its file list and fields, and by what its build looked up.
+// by its file list and fields, and by what its build looked up. Built under nocheck: the tests it runs
+// at build time are this suite's own, and scripts/check-package.sh runs them there.
 #include "appstream_check.h"
+#include "assets.h"
+#include "picture_names.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -37,7 +40,8 @@ Outcome run(const QString &program, const QStringList &arguments, const QString 
                              "CPPFLAGS", "LDFLAGS", "DEB_BUILD_OPTIONS", "DEB_BUILD_PROFILES"})
         environment.remove(QLatin1String(name));
     environment.insert(QStringLiteral("DEB_BUILD_OPTIONS"),
-                       QStringLiteral("parallel=%1").arg(std::max(1, QThread::idealThreadCount())));
+                       QStringLiteral("nocheck parallel=%1").arg(std::max(1, QThread::idealThreadCount())));
+    environment.insert(QStringLiteral("DEB_BUILD_PROFILES"), QStringLiteral("nocheck"));
     environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
     process.setProcessEnvironment(environment);
     process.setWorkingDirectory(folder);
@@ -100,9 +104,9 @@ QSet<QString> expectedFiles()
         QStringLiteral("-rw-r--r-- /usr/share/man/man6/Krevel.6.gz"),
         QStringLiteral("-rw-r--r-- /usr/share/metainfo/org.krevel.Krevel.metainfo.xml"),
     };
-    for (const char *picture : {"Peace.bmp", "Krevel.bmp", "Sherif.bmp", "Smert.bmp"})
-        files << QStringLiteral("-rw-r--r-- /usr/share/games/krevel/") + QLatin1String(picture);
-    for (const int size : {16, 24, 32, 48, 64, 128, 256})
+    for (const QString &picture : testsupport::pictureNames())
+        files << QStringLiteral("-rw-r--r-- /usr/share/games/krevel/") + picture;
+    for (const int size : game::assets::IconSizes)
         files << QStringLiteral("-rw-r--r-- /usr/share/icons/hicolor/%1x%1/apps/krevel.png").arg(size);
     return files;
 }
@@ -282,14 +286,15 @@ void TestPackage::copyright()
              "the copyright file holds the licence's whole text");
 }
 
-// The package's build is the game's build without its tests: its configure looked up none of the
-// tests' packages, and it still built the program.
+// Under nocheck the package's build is the game's build without its tests, nor the benchmark: its
+// configure looked up none of the tests' packages, and it still built the program.
 void TestPackage::buildLooksUpNoTestPackage()
 {
     const QStringList builds = QDir(source_).entryList({QStringLiteral("obj-*")}, QDir::Dirs);
     QCOMPARE(builds.size(), 1);
     const QString build = source_ + QLatin1Char('/') + builds.first();
     QVERIFY(QFileInfo(build + QStringLiteral("/Krevel")).isExecutable());
+    QVERIFY(!QFileInfo::exists(build + QStringLiteral("/bench")));
     QFile cache(build + QStringLiteral("/CMakeCache.txt"));
     QVERIFY(cache.open(QIODevice::ReadOnly | QIODevice::Text));
     static const QRegularExpression testPackage(QStringLiteral("test|atspi|x11|xtst|dbus|glib|gobject"),
@@ -299,6 +304,7 @@ void TestPackage::buildLooksUpNoTestPackage()
     const QSet<QString> fromQtGui{QStringLiteral("Qt6DBus_DIR"), QStringLiteral("Qt6DBusTools_DIR")};
     QStringList found;
     bool testingOff = false;
+    bool toolsOff = false;
     for (const QString &line : QString::fromUtf8(cache.readAll()).split(QLatin1Char('\n'))) {
         if (line.startsWith(QLatin1String("//")) || line.startsWith(QLatin1Char('#'))
             || !line.contains(QLatin1Char(':')))
@@ -308,6 +314,10 @@ void TestPackage::buildLooksUpNoTestPackage()
             testingOff = line == QLatin1String("BUILD_TESTING:BOOL=OFF");
             continue;
         }
+        if (name == QLatin1String("KREVEL_BUILD_TOOLS")) {
+            toolsOff = line == QLatin1String("KREVEL_BUILD_TOOLS:BOOL=OFF");
+            continue;
+        }
         if (name.startsWith(QLatin1String("QT_FEATURE_")) || name.startsWith(QLatin1String("CMAKE_CTEST_"))
             || fromQtGui.contains(name))
             continue;
@@ -315,6 +325,7 @@ void TestPackage::buildLooksUpNoTestPackage()
             found << line;
     }
     QVERIFY2(testingOff, "the package's build did not configure with BUILD_TESTING=OFF");
+    QVERIFY2(toolsOff, "the package's build did not configure with KREVEL_BUILD_TOOLS=OFF");
     QVERIFY2(found.isEmpty(), qPrintable(QStringLiteral("looked up for the tests: ") + found.join(QLatin1Char('\n'))));
 }
 

@@ -24,7 +24,7 @@
 #include <vector>
 
 // Last: GLib's C headers, under AT-SPI's; X11's key names are macros alone.
-#include "atspi_objects.h"
+#include "program_reader.h"
 #include <X11/keysym.h>
 
 using namespace testsupport;
@@ -42,22 +42,6 @@ constexpr int FloodMark = 50;
 QString heard(const std::optional<QString> &text)
 {
     return text ? quoted(*text) : QStringLiteral("nothing (no Text interface)");
-}
-
-// The program's controls, found once in its accessible tree.
-struct Controls {
-    Accessible frame;
-    Accessible prompt;
-    Accessible log;
-    Accessible mainButton;
-    std::vector<Accessible> seats;
-    std::vector<Accessible> nameBoxes;
-    std::vector<Accessible> voteBoxes;
-};
-
-bool isTextRole(AtspiRole role)
-{
-    return role == ATSPI_ROLE_TEXT || role == ATSPI_ROLE_ENTRY;
 }
 
 // What a button reports as the keyboard shortcut of its press action.
@@ -168,11 +152,9 @@ private:
     QString launchDealing(game::Role role);
     void stopProgram();
     QString stderrPath() const;
-    QString programErrors() const;
-    QString findApplication();
-    QString findControls();
+    QString programErrors() const { return reader_.programErrors(); }
     QString activateWindow();
-    QString outlineOfWindow();
+    QString outlineOfWindow() const { return reader_.outlineOfWindow(); }
     QString press(AtspiAccessible *button, Press how);
     // Lets every event the program sent so far arrive.
     void settle();
@@ -192,13 +174,12 @@ private:
     QString focusLog();
 
     X11Desktop desktop_;
-    std::unique_ptr<GroupProcess> program_;
+    ProgramReader reader_;
+    Controls &window_ = reader_.window;
     int launches_ = 0;
     QTemporaryDir work_;
     bool atspiUp_ = false;
     std::unique_ptr<EventLog> events_;
-    Accessible application_;
-    Controls window_;
     QString role_;
     unsigned long shown_ = 0; // the program's X window
 };
@@ -278,18 +259,7 @@ QString TestScreenReader::launch(const QString &program, const QStringList &argu
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
     environment.insert(QStringLiteral("QT_LINUX_ACCESSIBILITY_ALWAYS_ON"), QStringLiteral("1"));
     environment.insert(QStringLiteral("QT_ACCESSIBILITY"), QStringLiteral("1"));
-    program_ = std::make_unique<GroupProcess>();
-    program_->process().setWorkingDirectory(work_.path());
-    // A file, not a pipe: the program may say much while the test is busy reading it.
-    program_->process().setStandardErrorFile(stderrPath());
-    QString failure = program_->start(program, arguments, environment, StartTimeoutMs);
-    if (failure.isEmpty())
-        failure = findApplication();
-    if (failure.isEmpty()) {
-        failure = findControls();
-        if (!failure.isEmpty())
-            failure += QStringLiteral("\nthe window as a reader lists it:\n") + outlineOfWindow();
-    }
+    QString failure = reader_.start(program, arguments, environment, work_.path(), stderrPath(), StartTimeoutMs);
     if (failure.isEmpty())
         failure = activateWindow();
     return failure;
@@ -303,123 +273,13 @@ QString TestScreenReader::launchDealing(game::Role role)
 
 void TestScreenReader::stopProgram()
 {
-    window_ = {};
-    application_.reset();
-    program_.reset(); // ends the program and all it started
+    reader_.stop(); // ends the program and all it started
     shown_ = 0;
 }
 
 QString TestScreenReader::stderrPath() const
 {
     return work_.filePath(QStringLiteral("stderr-%1.txt").arg(launches_));
-}
-
-QString TestScreenReader::programErrors() const
-{
-    QFile file(stderrPath());
-    return file.open(QIODevice::ReadOnly) ? QString::fromLocal8Bit(file.readAll()) : QString();
-}
-
-QString TestScreenReader::findApplication()
-{
-    const Accessible desktop(atspi_get_desktop(0));
-    if (!desktop)
-        return QStringLiteral("AT-SPI has no desktop");
-    // By its process: a program of an earlier test may still be leaving the desktop.
-    const auto pid = static_cast<guint>(program_->process().processId());
-    const auto found = [&] {
-        if (!program_->running())
-            return true;
-        const int count = childCount(desktop.get());
-        for (int k = 0; k < count && !application_; ++k) {
-            Accessible app = child(desktop.get(), k);
-            GError *error = nullptr;
-            if (app && atspi_accessible_get_process_id(app.get(), &error) == pid
-                && name(app.get()) == QStringLiteral("Krevel"))
-                application_ = std::move(app);
-            g_clear_error(&error);
-        }
-        if (!application_)
-            return false;
-        const Accessible frame = child(application_.get(), 0);
-        return frame && childCount(frame.get()) > 0;
-    };
-    if (!pumpUntil(found, StartTimeoutMs) || !program_->running()) {
-        QStringList names;
-        for (int k = 0; k < childCount(desktop.get()); ++k) {
-            if (const Accessible app = child(desktop.get(), k))
-                names << quoted(name(app.get()));
-        }
-        return QStringLiteral("a screen reader found no application \"Krevel\" with a window within %1 ms; the "
-                              "program %2; the desktop's applications: %3; the program's stderr: %4")
-            .arg(StartTimeoutMs)
-            .arg(program_->running() ? QStringLiteral("runs") : QStringLiteral("ended"),
-                 names.isEmpty() ? QStringLiteral("none") : names.join(QStringLiteral(", ")), programErrors());
-    }
-    // Read afresh each time: a state or a text must be the program's of now, not a copy.
-    atspi_accessible_set_cache_mask(application_.get(), ATSPI_CACHE_NONE);
-    window_.frame = child(application_.get(), 0);
-    return {};
-}
-QString TestScreenReader::findControls()
-{
-    QStringList seatNames;
-    for (int i = 0; i < 9; ++i)
-        seatNames << seatName(i);
-    window_.seats.resize(9);
-    window_.nameBoxes.resize(9);
-    window_.voteBoxes.resize(9);
-    QStringList problems;
-    walk(window_.frame.get(), 0, [&](AtspiAccessible *object) {
-        const AtspiRole itemRole = role(object);
-        const QString itemName = name(object);
-        const auto keep = [&](Accessible &slot, const QString &what) {
-            if (slot)
-                problems << QStringLiteral("two %1").arg(what);
-            slot.reset(static_cast<AtspiAccessible *>(g_object_ref(object)));
-        };
-        if (itemRole == ATSPI_ROLE_PUSH_BUTTON) {
-            const auto seat = seatNames.indexOf(itemName);
-            if (seat >= 0)
-                keep(window_.seats[static_cast<std::size_t>(seat)], QStringLiteral("seat buttons named ") + itemName);
-            else
-                keep(window_.mainButton, QStringLiteral("push buttons that are not seats"));
-        } else if (itemRole == ATSPI_ROLE_LIST && itemName == QStringLiteral("Game log")) {
-            keep(window_.log, QStringLiteral("lists named \"Game log\""));
-        } else if (isTextRole(itemRole)) {
-            const auto seat = [&](const QString &prefix) {
-                return itemName.startsWith(prefix) ? seatNames.indexOf(itemName.mid(prefix.size())) : -1;
-            };
-            const auto nameOf = seat(QStringLiteral("Name of "));
-            const auto voteOf = seat(QStringLiteral("Vote of "));
-            if (itemName == QStringLiteral("Prompt"))
-                keep(window_.prompt, QStringLiteral("texts named \"Prompt\""));
-            else if (nameOf >= 0)
-                keep(window_.nameBoxes[static_cast<std::size_t>(nameOf)],
-                     QStringLiteral("texts named ") + quoted(itemName));
-            else if (voteOf >= 0)
-                keep(window_.voteBoxes[static_cast<std::size_t>(voteOf)],
-                     QStringLiteral("texts named ") + quoted(itemName));
-        }
-    });
-    if (!window_.prompt)
-        problems << QStringLiteral("no text (role text or entry) named \"Prompt\"");
-    if (!window_.log)
-        problems << QStringLiteral("no list named \"Game log\"");
-    if (!window_.mainButton)
-        problems << QStringLiteral("no main button (a push button not named after a seat)");
-    for (int i = 0; i < 9; ++i) {
-        const auto k = static_cast<std::size_t>(i);
-        if (!window_.seats[k])
-            problems << QStringLiteral("no push button named ") + quoted(seatName(i));
-        if (!window_.nameBoxes[k])
-            problems << QStringLiteral("no text named ") + quoted(QStringLiteral("Name of ") + seatName(i));
-        if (!window_.voteBoxes[k])
-            problems << QStringLiteral("no text named ") + quoted(QStringLiteral("Vote of ") + seatName(i));
-    }
-    return problems.isEmpty()
-        ? QString()
-        : QStringLiteral("a screen reader misses controls: ") + problems.join(QStringLiteral("; "));
 }
 
 // No window manager runs on the private server, so the test gives the window the keyboard focus
@@ -429,13 +289,13 @@ QString TestScreenReader::activateWindow()
     X11Client display;
     if (!display.open(desktop_.displayName()))
         return QStringLiteral("cannot connect to ") + desktop_.displayName();
-    const auto pid = static_cast<unsigned long>(program_->process().processId());
+    const auto pid = static_cast<unsigned long>(reader_.process().processId());
     pumpUntil(
         [&] {
             const std::optional<TopWindow> window
                 = display.shown([pid](const TopWindow &candidate) { return candidate.pid == pid; });
             shown_ = window ? window->id : 0;
-            return shown_ != 0 || !program_->running();
+            return shown_ != 0 || !reader_.running();
         },
         StartTimeoutMs);
     if (shown_ == 0)
@@ -448,15 +308,6 @@ QString TestScreenReader::activateWindow()
                               "focus (states %1)")
             .arg(statesOf(window_.frame.get()));
     return {};
-}
-
-QString TestScreenReader::outlineOfWindow()
-{
-    if (!window_.frame)
-        return QStringLiteral("(no window found)");
-    QStringList lines;
-    outline(window_.frame.get(), 0, lines);
-    return lines.join(QLatin1Char('\n'));
 }
 
 void TestScreenReader::readsTheWindowAtStart_data()
@@ -969,7 +820,7 @@ void TestScreenReader::keysAreHeardAsClicks()
     Accessible frame = std::move(window_.frame);
     window_ = {};
     window_.frame = std::move(frame);
-    const QString missing = findControls();
+    const QString missing = findControls(window_);
     QVERIFY2(missing.isEmpty(), qPrintable(QStringLiteral("after New Game ") + missing));
     const QString errors = unexpectedOutput(programErrors());
     QVERIFY2(errors.isEmpty(), qPrintable(QStringLiteral("the program wrote to stderr: ") + errors));
@@ -1154,14 +1005,8 @@ void TestScreenReader::closesCleanlyWhileRead()
     QVERIFY2(display.open(desktop_.displayName()),
              qPrintable(QStringLiteral("cannot connect to ") + desktop_.displayName()));
     display.close(shown_);
-    QProcess &program = program_->process();
-    QVERIFY2(
-        program.waitForFinished(AnswerTimeoutMs),
-        qPrintable(QStringLiteral("the program still runs %1 ms after its window was closed").arg(AnswerTimeoutMs)));
-    const QString errors = programErrors();
-    QVERIFY2(endedCleanly(program), qPrintable(howItEnded(program, errors)));
-    const QString unexpected = unexpectedOutput(errors);
-    QVERIFY2(unexpected.isEmpty(), qPrintable(QStringLiteral("the program wrote to stderr: ") + unexpected));
+    const QString unclean = reader_.closedCleanly(AnswerTimeoutMs);
+    QVERIFY2(unclean.isEmpty(), qPrintable(unclean));
 }
 
 QTEST_GUILESS_MAIN(TestScreenReader)

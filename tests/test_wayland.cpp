@@ -1,8 +1,7 @@
 // The real program on Qt's Wayland platform under a headless weston: its window shows with its title,
 // a whole game is played through the controls' AT-SPI actions, and the window closes the way a
-// compositor closes it, with a clean exit and nothing said on stderr.
+// compositor closes it, with a clean exit and nothing said on stderr. Each test starts the program anew.
 #include "picture_names.h"
-#include "program_output.h"
 #include "qt_text.h"
 #include "wayland_desktop.h"
 
@@ -10,12 +9,13 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
 #include <optional>
 #include <set>
 #include <vector>
 
 // Last: GLib's C headers, under AT-SPI's.
-#include "atspi_objects.h"
+#include "program_reader.h"
 
 using namespace testsupport;
 
@@ -30,15 +30,6 @@ constexpr int MaxMoves = 400;
 constexpr QLatin1String Caption("Krevel ver1.00EN");
 constexpr QLatin1String AppId("org.krevel.Krevel");
 
-// The program's controls, found once in its accessible tree.
-struct Controls {
-    Accessible prompt;
-    Accessible log;
-    Accessible mainButton;
-    std::vector<Accessible> seats;
-    std::vector<Accessible> voteBoxes;
-};
-
 } // namespace
 
 class TestWayland : public QObject {
@@ -47,24 +38,30 @@ class TestWayland : public QObject {
 private slots:
     void initTestCase();
     void cleanupTestCase();
+    void init();
     void cleanup();
     void windowShowsWithItsTitle();
     void playsAGameToItsEnd();
     void closesCleanly();
 
 private:
-    QString programErrors() const;
-    QString findControls();
+    // Starts the program on the desktop, waits for its window on the compositor and reads its
+    // controls; returns why it failed, or "".
+    QString launch();
+    QString programErrors() const { return reader_.programErrors(); }
     // The state a move changes, as one line: the prompt, the main button, the log's length, the vote.
     QString state();
+    // The program's window as the compositor knows it: of this launch's connections, not destroyed.
     std::optional<WaylandToplevel> mainWindow();
 
     WaylandDesktop desktop_;
-    GroupProcess krevel_;
+    ProgramReader reader_;
+    Controls &window_ = reader_.window;
     QTemporaryDir work_;
     bool atspiUp_ = false;
-    Accessible application_;
-    Controls window_;
+    int launches_ = 0;
+    int connectionsBefore_ = -1; // the newest of the relay's connections before this launch
+    std::optional<WaylandToplevel> shown_;
     QStringList moves_;
 };
 
@@ -83,7 +80,38 @@ void TestWayland::initTestCase()
     desktop_.enterFromThisProcess();
     QVERIFY2(atspi_init() == 0, "atspi_init() failed");
     atspiUp_ = true;
+}
 
+void TestWayland::cleanupTestCase()
+{
+    reader_.stop();
+    if (atspiUp_)
+        atspi_exit();
+    atspiUp_ = false;
+    desktop_.stop();
+}
+
+void TestWayland::init()
+{
+    moves_.clear();
+    const QString failure = launch();
+    QVERIFY2(failure.isEmpty(), qPrintable(failure + QLatin1Char('\n') + desktop_.errors()));
+}
+
+void TestWayland::cleanup()
+{
+    if (QTest::currentTestFailed())
+        qInfo().noquote() << QStringLiteral("Moves made: %1\nThe program's stderr: %2\n%3")
+                                 .arg(moves_.join(QStringLiteral("; ")), programErrors(), desktop_.errors());
+    reader_.stop();
+    shown_.reset();
+}
+
+QString TestWayland::launch()
+{
+    ++launches_;
+    for (const WaylandToplevel &toplevel : desktop_.relay().toplevels())
+        connectionsBefore_ = std::max(connectionsBefore_, toplevel.connection);
     QProcessEnvironment environment = desktop_.environment();
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("wayland"));
     environment.insert(QStringLiteral("QT_LINUX_ACCESSIBILITY_ALWAYS_ON"), QStringLiteral("1"));
@@ -91,135 +119,52 @@ void TestWayland::initTestCase()
     // Qt's Wayland platform leaves libwayland-client's proxies and Mesa's EGL driver (unloaded before
     // the leaks are reported) at exit; the suppressions find them by their whole stacks.
     wholeAllocationStacks(environment);
-    krevel_.process().setWorkingDirectory(work_.path());
-    krevel_.process().setStandardOutputFile(work_.filePath(QStringLiteral("stdout.txt")));
-    krevel_.process().setStandardErrorFile(work_.filePath(QStringLiteral("stderr.txt")));
-    failure = krevel_.start(QStringLiteral(KREVEL_BINARY), {}, environment, StartTimeoutMs);
-    QVERIFY2(failure.isEmpty(), qPrintable(failure));
-}
+    QString failure = reader_.start(QStringLiteral(KREVEL_BINARY), {}, environment, work_.path(),
+                                    work_.filePath(QStringLiteral("stderr-%1.txt").arg(launches_)), StartTimeoutMs);
+    if (!failure.isEmpty())
+        return failure;
 
-void TestWayland::cleanupTestCase()
-{
-    window_ = {};
-    application_.reset();
-    krevel_.stop();
-    if (atspiUp_)
-        atspi_exit();
-    atspiUp_ = false;
-    desktop_.stop();
-}
-
-void TestWayland::cleanup()
-{
-    if (!QTest::currentTestFailed())
-        return;
-    qInfo().noquote() << QStringLiteral("Moves made: %1\nThe program's stderr: %2\n%3")
-                             .arg(moves_.join(QStringLiteral("; ")), programErrors(), desktop_.errors());
-}
-
-QString TestWayland::programErrors() const
-{
-    QFile file(work_.filePath(QStringLiteral("stderr.txt")));
-    return file.open(QIODevice::ReadOnly) ? QString::fromLocal8Bit(file.readAll()) : QString();
+    // The compositor is asked for a window with the program's title, and a picture is committed to it.
+    pumpUntil(
+        [&] {
+            shown_ = mainWindow();
+            return (shown_ && shown_->mapped) || !reader_.running();
+        },
+        StartTimeoutMs);
+    if (!reader_.running())
+        return howItEnded(reader_.process(), programErrors());
+    if (shown_ && shown_->mapped)
+        return {};
+    QStringList seen;
+    for (const WaylandToplevel &toplevel : desktop_.relay().toplevels())
+        seen << QStringLiteral("\"%1\" (%2)%3")
+                    .arg(QString::fromStdString(toplevel.title), QString::fromStdString(toplevel.appId),
+                         toplevel.mapped ? QStringLiteral(" shown") : QString());
+    return QStringLiteral("no window titled \"%1...\" shown within %2 ms; the program's windows: [%3]")
+        .arg(Caption)
+        .arg(StartTimeoutMs)
+        .arg(seen.join(QStringLiteral(", ")));
 }
 
 std::optional<WaylandToplevel> TestWayland::mainWindow()
 {
     for (const WaylandToplevel &toplevel : desktop_.relay().toplevels()) {
-        if (!toplevel.destroyed && QString::fromStdString(toplevel.title).startsWith(Caption))
+        if (toplevel.connection > connectionsBefore_ && !toplevel.destroyed
+            && QString::fromStdString(toplevel.title).startsWith(Caption))
             return toplevel;
     }
     return std::nullopt;
 }
 
 // The compositor is asked for a window with the program's title and application id, and a picture
-// is committed to it; a screen reader finds the same window.
+// is committed to it; a screen reader finds the same window, with all its controls.
 void TestWayland::windowShowsWithItsTitle()
 {
-    std::optional<WaylandToplevel> shown;
-    pumpUntil(
-        [&] {
-            shown = mainWindow();
-            return (shown && shown->mapped) || !krevel_.running();
-        },
-        StartTimeoutMs);
-    QVERIFY2(krevel_.running(), qPrintable(howItEnded(krevel_.process(), programErrors())));
-    QStringList seen;
-    for (const WaylandToplevel &toplevel : desktop_.relay().toplevels())
-        seen << QStringLiteral("\"%1\" (%2)%3")
-                    .arg(QString::fromStdString(toplevel.title), QString::fromStdString(toplevel.appId),
-                         toplevel.mapped ? QStringLiteral(" shown") : QString());
-    if (!shown || !shown->mapped)
-        QFAIL(qPrintable(QStringLiteral("no window titled \"%1...\" shown within %2 ms; the program's windows: [%3]")
-                             .arg(Caption)
-                             .arg(StartTimeoutMs)
-                             .arg(seen.join(QStringLiteral(", ")))));
+    if (!shown_ || !shown_->mapped)
+        QFAIL("the program's window was not shown");
     // The desktop matches the window to its menu entry by this id.
-    QCOMPARE(QString::fromStdString(shown->appId), QString(AppId));
-
-    const Accessible desktop(atspi_get_desktop(0));
-    QVERIFY(desktop);
-    Accessible frame;
-    pumpUntil(
-        [&] {
-            for (int k = 0; k < childCount(desktop.get()) && !application_; ++k) {
-                Accessible app = child(desktop.get(), k);
-                if (app && name(app.get()) == QStringLiteral("Krevel"))
-                    application_ = std::move(app);
-            }
-            if (application_)
-                frame = child(application_.get(), 0);
-            return (frame && childCount(frame.get()) > 0) || !krevel_.running();
-        },
-        StartTimeoutMs);
-    QVERIFY2(frame, "a screen reader found no application \"Krevel\" with a window");
-    atspi_accessible_set_cache_mask(application_.get(), ATSPI_CACHE_NONE);
-    QVERIFY2(name(frame.get()).startsWith(Caption), qPrintable(quoted(name(frame.get()))));
-    const QString missing = findControls();
-    QVERIFY2(missing.isEmpty(), qPrintable(missing));
-}
-
-QString TestWayland::findControls()
-{
-    QStringList seatNames;
-    for (int i = 0; i < 9; ++i)
-        seatNames << seatName(i);
-    window_.seats.resize(9);
-    window_.voteBoxes.resize(9);
-    const Accessible frame = child(application_.get(), 0);
-    walk(frame.get(), 0, [&](AtspiAccessible *object) {
-        const AtspiRole itemRole = role(object);
-        const QString itemName = name(object);
-        const auto keep
-            = [object](Accessible &slot) { slot.reset(static_cast<AtspiAccessible *>(g_object_ref(object))); };
-        if (itemRole == ATSPI_ROLE_PUSH_BUTTON) {
-            const auto seat = seatNames.indexOf(itemName);
-            keep(seat >= 0 ? window_.seats[static_cast<std::size_t>(seat)] : window_.mainButton);
-        } else if (itemRole == ATSPI_ROLE_LIST && itemName == QStringLiteral("Game log")) {
-            keep(window_.log);
-        } else if (itemName == QStringLiteral("Prompt")) {
-            keep(window_.prompt);
-        } else if (itemName.startsWith(QStringLiteral("Vote of "))) {
-            const auto seat = seatNames.indexOf(itemName.mid(8));
-            if (seat >= 0)
-                keep(window_.voteBoxes[static_cast<std::size_t>(seat)]);
-        }
-    });
-    QStringList missing;
-    if (!window_.prompt)
-        missing << QStringLiteral("the prompt");
-    if (!window_.log)
-        missing << QStringLiteral("the game log");
-    if (!window_.mainButton)
-        missing << QStringLiteral("the main button");
-    for (int i = 0; i < 9; ++i) {
-        if (!window_.seats[static_cast<std::size_t>(i)])
-            missing << QStringLiteral("seat ") + seatName(i);
-        if (!window_.voteBoxes[static_cast<std::size_t>(i)])
-            missing << QStringLiteral("the vote box of ") + seatName(i);
-    }
-    return missing.isEmpty() ? QString()
-                             : QStringLiteral("a screen reader misses ") + missing.join(QStringLiteral(", "));
+    QCOMPARE(QString::fromStdString(shown_->appId), QString(AppId));
+    QVERIFY2(name(window_.frame.get()).startsWith(Caption), qPrintable(quoted(name(window_.frame.get()))));
 }
 
 QString TestWayland::state()
@@ -267,10 +212,10 @@ void TestWayland::playsAGameToItsEnd()
         const bool changed = pumpUntil(
             [&] {
                 after = state();
-                return after != before || !krevel_.running();
+                return after != before || !reader_.running();
             },
             AnswerTimeoutMs);
-        QVERIFY2(krevel_.running(), qPrintable(howItEnded(krevel_.process(), programErrors())));
+        QVERIFY2(reader_.running(), qPrintable(howItEnded(reader_.process(), programErrors())));
         QVERIFY2(changed,
                  qPrintable(QStringLiteral("pressing %1 changed nothing within %2 ms: %3")
                                 .arg(quoted(moves_.last()))
@@ -294,18 +239,11 @@ void TestWayland::playsAGameToItsEnd()
 // Closed as a compositor closes a window, the program ends at once with exit code 0 and no warning.
 void TestWayland::closesCleanly()
 {
-    const std::optional<WaylandToplevel> shown = mainWindow();
-    if (!shown)
+    if (!shown_)
         QFAIL("the program's window was not found");
-    QVERIFY(desktop_.relay().close(*shown));
-    QProcess &program = krevel_.process();
-    QVERIFY2(program.waitForFinished(AnswerTimeoutMs),
-             qPrintable(QStringLiteral("the program still runs %1 ms after its window was closed; stderr:\n%2")
-                            .arg(AnswerTimeoutMs)
-                            .arg(tailOf(programErrors()))));
-    QVERIFY2(endedCleanly(program), qPrintable(howItEnded(program, programErrors())));
-    const QString unexpected = unexpectedOutput(programErrors());
-    QVERIFY2(unexpected.isEmpty(), qPrintable(QStringLiteral("the program said on stderr: ") + unexpected));
+    QVERIFY(desktop_.relay().close(*shown_));
+    const QString unclean = reader_.closedCleanly(AnswerTimeoutMs);
+    QVERIFY2(unclean.isEmpty(), qPrintable(unclean));
 }
 
 QTEST_GUILESS_MAIN(TestWayland)

@@ -23,7 +23,11 @@
 
 namespace {
 
-const std::array<QString, 3> RolePictures{"Peace.bmp", "Krevel.bmp", "Sherif.bmp"};
+// The picture file of each role, by role code.
+QString rolePicture(std::size_t role)
+{
+    return testsupport::qs(game::text::RolePictures.at(role));
+}
 
 QString sourcePicture(const QString &file)
 {
@@ -113,10 +117,10 @@ void TestWindow::initTestCase()
     folder_ = std::make_unique<testsupport::PictureFolder>();
     QVERIFY(folder_->isValid());
     // The picture checks below tell the roles apart only if their pictures differ.
-    for (std::size_t a = 0; a < RolePictures.size(); ++a) {
-        QVERIFY2(!filePicture(RolePictures[a]).isNull(), qPrintable(RolePictures[a]));
-        for (std::size_t b = a + 1; b < RolePictures.size(); ++b)
-            QVERIFY(filePicture(RolePictures[a]) != filePicture(RolePictures[b]));
+    for (std::size_t a = 0; a < game::text::RolePictures.size(); ++a) {
+        QVERIFY2(!filePicture(rolePicture(a)).isNull(), qPrintable(rolePicture(a)));
+        for (std::size_t b = a + 1; b < game::text::RolePictures.size(); ++b)
+            QVERIFY(filePicture(rolePicture(a)) != filePicture(rolePicture(b)));
     }
 }
 
@@ -206,7 +210,7 @@ void TestWindow::seatControls()
     QVERIFY(seatButton->isVisible());
     QCOMPARE(seatButton->iconSize(), QSize(32, 32));
     if (seat == 0)
-        QCOMPARE(shownPicture(seatButton), filePicture(RolePictures[form.table().Roles[0]]));
+        QCOMPARE(shownPicture(seatButton), filePicture(rolePicture(form.table().Roles[0])));
     else
         QVERIFY2(seatButton->icon().isNull(), "a computer seat shows no picture at a new game");
 
@@ -327,7 +331,7 @@ void TestWindow::secondGameReplacesTheSeats()
     QCOMPARE(form.table().Phase, game::PhaseIntroduction);
     QCOMPARE(form.ListGame->count(), 8);
     QCOMPARE(topLines(form.ListGame, 8), openingLines(form.table().Roles[0]) + first);
-    QCOMPARE(shownPicture(form.SeatButtons[0]), filePicture(RolePictures[form.table().Roles[0]]));
+    QCOMPARE(shownPicture(form.SeatButtons[0]), filePicture(rolePicture(form.table().Roles[0])));
     QCOMPARE(form.BtnOK->text(), QStringLiteral("Start"));
 }
 

@@ -5,6 +5,7 @@
 #include "recording_view.h"
 #include "scripted_random.h"
 #include "table.h"
+#include "texts.h"
 
 #include <QString>
 
@@ -19,8 +20,9 @@ namespace testsupport {
 
 // The player's texts, written out here rather than taken from the game, so that a changed text fails.
 inline constexpr std::array<const char *, 3> RoleWords{"honest", "krevel", "commissar"};
-inline constexpr std::array<const char *, 3> RolePictureFiles{"Peace.bmp", "Krevel.bmp", "Sherif.bmp"};
-inline constexpr const char *DeadPicture = "Smert.bmp";
+// The pictures' names are the files' own, named once for the build and the game.
+inline constexpr std::array<std::string_view, 3> RolePictureFiles = game::text::RolePictures;
+inline constexpr std::string_view DeadPicture = game::text::PictureEliminated;
 
 // Passes each draw on to the source the test chose: a position dealt from a seed can then go on from
 // a script, which proves by running out that a call draws no more than the script allows.

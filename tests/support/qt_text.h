@@ -1,6 +1,7 @@
 // The game's texts as Qt's, the lists the tests compare, and roles and phases by name in a failed QCOMPARE.
 #pragma once
 
+#include "qt_string.h"
 #include "recording_view.h"
 #include "table.h"
 
@@ -16,11 +17,6 @@
 #include <vector>
 
 namespace testsupport {
-
-inline QString qs(std::string_view text)
-{
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 inline QStringList toList(const std::vector<std::string> &lines)
 {

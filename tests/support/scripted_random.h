@@ -18,7 +18,7 @@ public:
     explicit ScriptedRandom(std::vector<std::int32_t> script = {}) : script_(std::move(script)) {}
 
     void push(std::initializer_list<std::int32_t> values) { script_.insert(script_.end(), values); }
-    void reseed() override { ++reseeds_; }
+    void reseed() override {}
     std::int32_t draw(std::int32_t n) override
     {
         if (next_ >= script_.size())
@@ -33,16 +33,13 @@ public:
         return value;
     }
 
-    std::size_t used() const { return next_; }
     std::size_t remaining() const { return script_.size() - next_; }
-    std::size_t reseeds() const { return reseeds_; }
     // The n of every draw so far, for telling which draw a script is at.
     const std::vector<std::int32_t> &bounds() const { return bounds_; }
 
 private:
     std::vector<std::int32_t> script_;
     std::size_t next_ = 0;
-    std::size_t reseeds_ = 0;
     std::vector<std::int32_t> bounds_;
 };
 

@@ -101,8 +101,6 @@ public:
         return {};
     }
 
-    QString address() const { return address_; }
-
     // A program started with this environment finds the accessibility bus through the session bus.
     void addTo(QProcessEnvironment &environment) const
     {

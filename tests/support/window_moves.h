@@ -4,11 +4,11 @@
 #include "form_game.h"
 #include "moves.h"
 #include "random.h"
+#include "window_play.h"
 
 #include <QPushButton>
 #include <QTest>
 
-#include <cstddef>
 #include <cstdint>
 #include <optional>
 
@@ -25,7 +25,7 @@ enum class How : std::uint8_t {
 // no click reaches it then, so the move would be lost.
 inline bool perform(TFormGame &form, const Move &move, How how)
 {
-    QPushButton *button = move.press ? form.BtnOK : form.SeatButtons.at(static_cast<std::size_t>(move.seat));
+    QPushButton *button = buttonOf(form, move);
     if (!button->isEnabled())
         return false;
     switch (how) {

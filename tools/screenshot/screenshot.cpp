@@ -5,7 +5,7 @@
 #include "game.h"
 #include "moves.h"
 #include "recording_view.h"
-#include "window_moves.h"
+#include "window_play.h"
 
 #include <QApplication>
 #include <QDir>
@@ -189,7 +189,7 @@ int main(int argc, char *argv[])
     const bool shot = playGame(
         table, seed,
         [&window](const testsupport::Move &move) {
-            testsupport::perform(window, move, testsupport::How::Click);
+            testsupport::click(window, move);
             QApplication::processEvents();
         },
         [&window] {

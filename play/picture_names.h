@@ -1,17 +1,25 @@
 // The four pictures the game reads from its working folder, and a copy of them for a program a test starts.
 #pragma once
 
+#include "assets.h"
+
 #include <QDir>
 #include <QFile>
 #include <QString>
 #include <QStringList>
 
+#include <string_view>
+
 namespace testsupport {
 
 inline const QStringList &pictureNames()
 {
-    static const QStringList names{QStringLiteral("Peace.bmp"), QStringLiteral("Krevel.bmp"),
-                                   QStringLiteral("Sherif.bmp"), QStringLiteral("Smert.bmp")};
+    static const QStringList names = [] {
+        QStringList files;
+        for (const std::string_view file : game::assets::SeatPictures)
+            files << QString::fromLatin1(file.data(), static_cast<qsizetype>(file.size()));
+        return files;
+    }();
     return names;
 }
 

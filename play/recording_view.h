@@ -32,7 +32,6 @@ public:
     std::string prompt;
     std::string caption = "BtnOK";
     bool enabled = true;
-    bool visible = true;
     std::vector<SeatShown> seats;
     std::vector<std::string> events; // every call, in order, for tests of the order of steps
     bool recordEvents = false;
@@ -76,7 +75,7 @@ public:
         enabled = on;
         note("enabled", on ? "1" : "0");
     }
-    void showMainButton() override { visible = true; }
+    void showMainButton() override {}
     void createSeat(std::int32_t seat) override
     {
         if (seats.size() <= static_cast<std::size_t>(seat))
