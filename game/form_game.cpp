@@ -366,21 +366,24 @@ void TFormGame::applyPending()
         const auto at = static_cast<std::size_t>(seat);
         std::optional<QString> name = at < pending.names.size() ? std::exchange(pending.names[at], {}) : std::nullopt;
         buildSeat(seat, name.value_or(QString()));
-        if (at < pending.icons.size() && pending.icons[at])
-            SeatButtons[at]->setIcon(*pending.icons[at]);
+        if (const std::optional<QIcon> icon = at < pending.icons.size() ? pending.icons[at] : std::nullopt)
+            SeatButtons[at]->setIcon(*icon);
     }
     for (std::size_t i = 0; i < pending.names.size(); ++i) {
-        if (pending.names[i] && i < NameBoxes.size() && NameBoxes[i] != nullptr)
-            nameSeat(i, *pending.names[i]);
+        const std::optional<QString> &name = pending.names[i];
+        if (name && i < NameBoxes.size() && NameBoxes[i] != nullptr)
+            nameSeat(i, *name);
     }
     for (std::size_t i = 0; i < pending.votes.size(); ++i) {
-        if (pending.votes[i] && i < VoteBoxes.size() && VoteBoxes[i] != nullptr)
-            setTextIfNew(VoteBoxes[i], *pending.votes[i]);
+        const std::optional<QString> &vote = pending.votes[i];
+        if (vote && i < VoteBoxes.size() && VoteBoxes[i] != nullptr)
+            setTextIfNew(VoteBoxes[i], *vote);
     }
     for (std::size_t i = 0; i < pending.descriptions.size(); ++i) {
+        const std::optional<QString> &description = pending.descriptions[i];
         QPushButton *button = i < SeatButtons.size() ? SeatButtons[i] : nullptr;
-        if (pending.descriptions[i] && button != nullptr && button->accessibleDescription() != *pending.descriptions[i])
-            button->setAccessibleDescription(*pending.descriptions[i]);
+        if (description && button != nullptr && button->accessibleDescription() != *description)
+            button->setAccessibleDescription(*description);
     }
     if (pending.prompt)
         setTextIfNew(EditHelp, *pending.prompt);

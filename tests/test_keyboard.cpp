@@ -532,7 +532,8 @@ void TestKeyboard::keyActsAsAClick()
     if (row.target == Target::NextChoice) {
         const std::optional<testsupport::Move> next
             = testsupport::nextMove(byMouse.table(), chooseMouse, testsupport::Preference::FindKrevel);
-        QVERIFY(next && !next->press);
+        if (!next || next->press)
+            QFAIL("the game waits for no seat choice");
         t = next->seat;
     }
     if (toCheck) {
@@ -708,7 +709,8 @@ void TestKeyboard::lastNewsAndTableAreSaid()
         QVERIFY2(table.Phase != game::PhaseOver, "the game ends before the position");
         const std::optional<testsupport::Move> move
             = testsupport::nextMove(table, choose, testsupport::Preference::FindKrevel);
-        QVERIFY(move);
+        if (!move)
+            QFAIL("the game waits for nothing the player can do");
         const int before = form.ListGame->count();
         keyOf(form, *move, false);
         lastLines.clear();
