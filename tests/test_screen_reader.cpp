@@ -767,7 +767,8 @@ void TestScreenReader::keysAreHeardAsClicks()
     for (int moves = 0; mirror.table().Phase != game::PhaseOver; ++moves) {
         QVERIFY2(moves < 500, "the game did not end within 500 moves");
         const std::optional<testsupport::Move> move = mirror.nextMove();
-        QVERIFY2(move, qPrintable(QStringLiteral("move %1: the game waits for nothing the player can do").arg(moves)));
+        if (!move)
+            QFAIL(qPrintable(QStringLiteral("move %1: the game waits for nothing the player can do").arg(moves)));
         const QString what
             = QStringLiteral("move %1 (%2)")
                   .arg(moves)
