@@ -158,6 +158,64 @@ struct KeyRow {
     bool changes = false;
 };
 
+// Two windows dealt from one seed, one for the mouse and its twin for the keys, and the moves that
+// keep them alike.
+struct Twins {
+    explicit Twins(std::uint64_t seed)
+        : mouseWindow(seed), keyWindow(seed), chooseMouse(testsupport::chooserSeed(seed)),
+          chooseKey(testsupport::chooserSeed(seed))
+    {}
+    TFormGame &byMouse() { return mouseWindow.form; }
+    TFormGame &byKey() { return keyWindow.form; }
+    // The same next move on both windows; false where either could not make it.
+    bool advance()
+    {
+        const auto move = [](TFormGame &form, game::Random &choose) {
+            return testsupport::playMove(form, choose, testsupport::How::Handler, testsupport::Preference::FindKrevel);
+        };
+        return move(byMouse(), chooseMouse) && move(byKey(), chooseKey);
+    }
+
+    testsupport::ShownWindow mouseWindow;
+    testsupport::ShownWindow keyWindow;
+    game::SeededRandom chooseMouse;
+    game::SeededRandom chooseKey;
+};
+
+// Brings the twins to a row's position: its presses of the main button, and for a check on to the
+// night's check, which a commissar player reaches before the game can end. Sets the seat the row's
+// click is on (-1 for the main button); returns what went wrong.
+QString reachPosition(Twins &twins, int presses, Target target, std::int32_t seat, std::int32_t *clicked)
+{
+    const game::Table &table = twins.byMouse().table();
+    for (int k = 0; k < presses; ++k) {
+        if (!twins.advance())
+            return QStringLiteral("move %1 could not be made").arg(k);
+    }
+    for (int k = 0; target == Target::LivingKrevel && !table.CheckPending; ++k) {
+        if (k >= 100 || table.Phase == game::PhaseOver || !twins.advance())
+            return QStringLiteral("the game reaches no check");
+    }
+    *clicked = target == Target::Seat ? seat : -1;
+    if (target == Target::NextChoice) {
+        const std::optional<testsupport::Move> next
+            = testsupport::nextMove(table, twins.chooseMouse, testsupport::Preference::FindKrevel);
+        if (!next || next->press)
+            return QStringLiteral("the game waits for no seat choice");
+        *clicked = next->seat;
+    }
+    if (target == Target::LivingKrevel) {
+        for (std::int32_t i = 1; i < 9; ++i) {
+            const auto at = static_cast<std::size_t>(i);
+            if (table.Alive[at] && table.Roles[at] == game::Krevel)
+                *clicked = i;
+        }
+        if (*clicked <= 0)
+            return QStringLiteral("no krevel is alive to check");
+    }
+    return {};
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(SpaceRow)
@@ -322,51 +380,19 @@ void TestKeyboard::spaceActsAsAClick()
     QVERIFY(seed != 0);
     testsupport::ReplayNote note{QStringLiteral("seed %1").arg(seed)};
 
-    testsupport::ShownWindow mouseWindow(seed);
-    testsupport::ShownWindow keyWindow(seed);
-    TFormGame &byMouse = mouseWindow.form;
-    TFormGame &byKey = keyWindow.form;
-    QVERIFY(mouseWindow.show());
-    activate(keyWindow);
+    Twins twins(seed);
+    TFormGame &byMouse = twins.byMouse();
+    TFormGame &byKey = twins.byKey();
+    QVERIFY(twins.mouseWindow.show());
+    activate(twins.keyWindow);
 
     // Both windows go to the same position the same way.
-    game::SeededRandom chooseMouse(testsupport::chooserSeed(seed));
-    game::SeededRandom chooseKey(testsupport::chooserSeed(seed));
-    const auto advance = [](TFormGame &form, game::Random &choose) {
-        return testsupport::playMove(form, choose, testsupport::How::Handler, testsupport::Preference::FindKrevel);
-    };
-    for (int k = 0; k < presses; ++k) {
-        QVERIFY(advance(byMouse, chooseMouse));
-        QVERIFY(advance(byKey, chooseKey));
-    }
-    if (toCheck) {
-        // A commissar player reaches the night's check before the game can end.
-        for (int k = 0; !byMouse.table().CheckPending; ++k) {
-            QVERIFY(k < 100 && byMouse.table().Phase != game::PhaseOver);
-            QVERIFY(advance(byMouse, chooseMouse));
-            QVERIFY(advance(byKey, chooseKey));
-        }
-    }
+    std::int32_t t = -1;
+    const QString unreached = reachPosition(twins, presses, row.target, row.seat, &t);
+    QVERIFY2(unreached.isEmpty(), qPrintable(unreached));
     const Snapshot before = snapshot(byKey, *pictures_);
     QVERIFY2(snapshot(byMouse, *pictures_) == before, qPrintable(differences(snapshot(byMouse, *pictures_), before)));
 
-    std::int32_t t = row.target == Target::Seat ? row.seat : -1;
-    if (row.target == Target::NextChoice) {
-        const std::optional<testsupport::Move> next
-            = testsupport::nextMove(byMouse.table(), chooseMouse, testsupport::Preference::FindKrevel);
-        if (!next)
-            QFAIL("the game waits for no seat choice");
-        t = next->seat;
-    }
-    if (toCheck) {
-        t = -1;
-        for (std::int32_t i = 1; i < 9; ++i) {
-            if (byMouse.table().Alive[static_cast<std::size_t>(i)]
-                && byMouse.table().Roles[static_cast<std::size_t>(i)] == game::Krevel)
-                t = i;
-        }
-        QVERIFY(t > 0);
-    }
     const auto control = [t](TFormGame &form) -> QWidget * {
         return t < 0 ? static_cast<QWidget *>(form.BtnOK) : form.SeatButtons[static_cast<std::size_t>(t)];
     };
@@ -505,45 +531,17 @@ void TestKeyboard::keyActsAsAClick()
     QVERIFY(seed != 0);
     testsupport::ReplayNote note{QStringLiteral("seed %1").arg(seed)};
 
-    testsupport::ShownWindow mouseWindow(seed);
-    testsupport::ShownWindow keyWindow(seed);
-    TFormGame &byMouse = mouseWindow.form;
-    TFormGame &byKey = keyWindow.form;
-    QVERIFY(mouseWindow.show());
-    activate(keyWindow);
-    game::SeededRandom chooseMouse(testsupport::chooserSeed(seed));
-    game::SeededRandom chooseKey(testsupport::chooserSeed(seed));
-    const auto advance = [](TFormGame &form, game::Random &choose) {
-        return testsupport::playMove(form, choose, testsupport::How::Handler, testsupport::Preference::FindKrevel);
-    };
-    for (int k = 0; k < row.presses; ++k) {
-        QVERIFY(advance(byMouse, chooseMouse));
-        QVERIFY(advance(byKey, chooseKey));
-    }
-    for (int k = 0; toCheck && !byMouse.table().CheckPending; ++k) {
-        QVERIFY(k < 100 && byMouse.table().Phase != game::PhaseOver);
-        QVERIFY(advance(byMouse, chooseMouse));
-        QVERIFY(advance(byKey, chooseKey));
-    }
+    Twins twins(seed);
+    TFormGame &byMouse = twins.byMouse();
+    TFormGame &byKey = twins.byKey();
+    QVERIFY(twins.mouseWindow.show());
+    activate(twins.keyWindow);
+    std::int32_t t = -1;
+    const QString unreached = reachPosition(twins, row.presses, row.target, row.seat, &t);
+    QVERIFY2(unreached.isEmpty(), qPrintable(unreached));
     const Snapshot before = snapshot(byKey, *pictures_);
     QVERIFY2(snapshot(byMouse, *pictures_) == before, qPrintable(differences(snapshot(byMouse, *pictures_), before)));
 
-    std::int32_t t = row.target == Target::Seat ? row.seat : -1;
-    if (row.target == Target::NextChoice) {
-        const std::optional<testsupport::Move> next
-            = testsupport::nextMove(byMouse.table(), chooseMouse, testsupport::Preference::FindKrevel);
-        if (!next || next->press)
-            QFAIL("the game waits for no seat choice");
-        t = next->seat;
-    }
-    if (toCheck) {
-        for (std::int32_t i = 1; i < 9; ++i) {
-            const auto at = static_cast<std::size_t>(i);
-            if (byMouse.table().Alive[at] && byMouse.table().Roles[at] == game::Krevel)
-                t = i;
-        }
-        QVERIFY(t > 0);
-    }
     QWidget *focus = nullptr;
     switch (row.focus) {
     case Focus::Log:
