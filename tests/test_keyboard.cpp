@@ -147,6 +147,10 @@ void hold(TFormGame &form, Qt::Key code, int repeats)
 // Where the focus stands when a digit or Return is pressed.
 enum class Focus : std::uint8_t { Log, Prompt, VoteBox, NameBox, OtherSeat, MainButton };
 
+// The keys a whole game is played with: Tab, Shift+Tab and Space to reach and press each control, or
+// one key per action, the digits and Return of the main row or of the keypad.
+enum class Keys : std::uint8_t { TabAndSpace, Digits, Keypad };
+
 struct KeyRow {
     const char *name = "";
     game::Role role = game::Honest;
@@ -220,6 +224,7 @@ QString reachPosition(Twins &twins, int presses, Target target, std::int32_t sea
 
 Q_DECLARE_METATYPE(SpaceRow)
 Q_DECLARE_METATYPE(KeyRow)
+Q_DECLARE_METATYPE(Keys)
 
 class TestKeyboard : public QObject {
     Q_OBJECT
@@ -235,8 +240,6 @@ private slots:
     void wholeGameByKeyboard();
     void keyActsAsAClick_data();
     void keyActsAsAClick();
-    void wholeGameByDigitsAndReturn_data();
-    void wholeGameByDigitsAndReturn();
     void heldKeyActsOnce_data();
     void heldKeyActsOnce();
     void lastNewsAndTableAreSaid();
@@ -410,16 +413,24 @@ void TestKeyboard::spaceActsAsAClick()
 void TestKeyboard::wholeGameByKeyboard_data()
 {
     QTest::addColumn<game::Role>("playerRole");
-    QTest::newRow("honest") << game::Honest;
-    QTest::newRow("krevel") << game::Krevel;
-    QTest::newRow("commissar") << game::Commissar;
+    QTest::addColumn<Keys>("keys");
+    QTest::newRow("honest, Tab and Space") << game::Honest << Keys::TabAndSpace;
+    QTest::newRow("krevel, Tab and Space") << game::Krevel << Keys::TabAndSpace;
+    QTest::newRow("commissar, Tab and Space") << game::Commissar << Keys::TabAndSpace;
+    QTest::newRow("honest, digits and Return") << game::Honest << Keys::Digits;
+    QTest::newRow("krevel, digits and Return") << game::Krevel << Keys::Digits;
+    QTest::newRow("commissar, digits and Return") << game::Commissar << Keys::Digits;
+    QTest::newRow("krevel, on the keypad") << game::Krevel << Keys::Keypad;
 }
 
-// From "Start" to "New Game" with Tab, Shift+Tab and Space alone; a bare table given the same
-// moves as direct calls stays in step, so every key did what the click would have done.
+// From "Start" to the next game's "Start" by the keyboard alone: with Tab, Shift+Tab and Space, or
+// with one key per action and the focus left in the log. A bare table given the same moves as
+// direct calls stays in step, so every key did what the click would have done.
 void TestKeyboard::wholeGameByKeyboard()
 {
     QFETCH(game::Role, playerRole);
+    QFETCH(Keys, keys);
+    const bool oneKeyEach = keys != Keys::TabAndSpace;
     const std::uint64_t seed = testsupport::findSeed(playerRole, [playerRole](const testsupport::GameTrace &trace) {
         return trace.playerSurvived && (playerRole != game::Commissar || trace.krevelFound);
     });
@@ -429,6 +440,8 @@ void TestKeyboard::wholeGameByKeyboard()
     testsupport::ShownWindow window(seed);
     TFormGame &form = window.form;
     activate(window);
+    if (oneKeyEach)
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(form.ListGame));
     testsupport::NullView nowhere;
     game::SeededRandom twinRandom(seed);
     game::Table twin(nowhere, twinRandom);
@@ -437,6 +450,18 @@ void TestKeyboard::wholeGameByKeyboard()
     QCOMPARE(table.Roles, twin.Roles);
     QCOMPARE(form.BtnOK->text(), QStringLiteral("Start"));
 
+    // One move by the keys of the row.
+    const auto play = [&](const testsupport::Move &move) {
+        if (oneKeyEach) {
+            keyOf(form, move, keys == Keys::Keypad);
+            return;
+        }
+        QWidget *target
+            = move.press ? static_cast<QWidget *>(form.BtnOK) : form.SeatButtons[static_cast<std::size_t>(move.seat)];
+        tabTo(form, target);
+        if (!QTest::currentTestFailed())
+            key(form, Qt::Key_Space);
+    };
     game::SeededRandom choose(testsupport::chooserSeed(seed));
     int moves = 0;
     while (table.Phase != game::PhaseOver) {
@@ -446,12 +471,9 @@ void TestKeyboard::wholeGameByKeyboard()
         if (!move)
             QFAIL("the game waits for nothing the player can do");
         note.what = QStringLiteral("seed %1, move %2").arg(seed).arg(++moves);
-        QWidget *target
-            = move->press ? static_cast<QWidget *>(form.BtnOK) : form.SeatButtons[static_cast<std::size_t>(move->seat)];
-        tabTo(form, target);
+        play(*move);
         if (QTest::currentTestFailed())
             return;
-        key(form, Qt::Key_Space);
         testsupport::perform(twin, *move);
         QCOMPARE(table.Phase, twin.Phase);
         QCOMPARE(table.Votes, twin.Votes);
@@ -460,15 +482,18 @@ void TestKeyboard::wholeGameByKeyboard()
         QCOMPARE(table.CheckPending, twin.CheckPending);
         QCOMPARE(table.mainEnabled(), twin.mainEnabled());
         QCOMPARE(form.BtnOK->isEnabled(), twin.mainEnabled());
+        if (oneKeyEach)
+            QCOMPARE(describe(form, QApplication::focusWidget()), describe(form, form.ListGame));
     }
     QCOMPARE(form.BtnOK->text(), QStringLiteral("New Game"));
     QCOMPARE(form.EditHelp->text(), QStringLiteral("Game over"));
 
     // And the next game starts by the keyboard too.
-    tabTo(form, form.BtnOK);
-    key(form, Qt::Key_Space);
+    play(testsupport::Move{});
     QCOMPARE(table.Phase, game::PhaseIntroduction);
     QCOMPARE(form.BtnOK->text(), QStringLiteral("Start"));
+    if (oneKeyEach)
+        QCOMPARE(describe(form, QApplication::focusWidget()), describe(form, form.ListGame));
 }
 
 void TestKeyboard::keyActsAsAClick_data()
@@ -579,65 +604,6 @@ void TestKeyboard::keyActsAsAClick()
     // The focus stays, unless the control it stood on went grey.
     if (focus->isEnabled())
         QCOMPARE(describe(byKey, QApplication::focusWidget()), describe(byKey, focus));
-}
-
-void TestKeyboard::wholeGameByDigitsAndReturn_data()
-{
-    QTest::addColumn<game::Role>("playerRole");
-    QTest::addColumn<bool>("keypad");
-    QTest::newRow("honest") << game::Honest << false;
-    QTest::newRow("krevel") << game::Krevel << false;
-    QTest::newRow("commissar") << game::Commissar << false;
-    QTest::newRow("krevel on the keypad") << game::Krevel << true;
-}
-
-// From "Start" to the next game's "Start" with one key per action and the focus left in the log;
-// a bare table given the same moves stays in step.
-void TestKeyboard::wholeGameByDigitsAndReturn()
-{
-    QFETCH(game::Role, playerRole);
-    QFETCH(bool, keypad);
-    const std::uint64_t seed = testsupport::findSeed(playerRole, [playerRole](const testsupport::GameTrace &trace) {
-        return trace.playerSurvived && (playerRole != game::Commissar || trace.krevelFound);
-    });
-    QVERIFY2(seed != 0, "no seed gives the wanted game");
-    testsupport::ReplayNote note{QStringLiteral("seed %1").arg(seed)};
-
-    testsupport::ShownWindow window(seed);
-    TFormGame &form = window.form;
-    activate(window);
-    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(form.ListGame));
-    testsupport::NullView nowhere;
-    game::SeededRandom twinRandom(seed);
-    game::Table twin(nowhere, twinRandom);
-    twin.init(9);
-    const game::Table &table = form.table();
-    QCOMPARE(table.Roles, twin.Roles);
-
-    game::SeededRandom choose(testsupport::chooserSeed(seed));
-    int moves = 0;
-    while (table.Phase != game::PhaseOver) {
-        QVERIFY2(moves < 500, "the game does not end");
-        const std::optional<testsupport::Move> move
-            = testsupport::nextMove(table, choose, testsupport::Preference::FindKrevel);
-        if (!move)
-            QFAIL("the game waits for nothing the player can do");
-        note.what = QStringLiteral("seed %1, move %2").arg(seed).arg(++moves);
-        keyOf(form, *move, keypad);
-        testsupport::perform(twin, *move);
-        QCOMPARE(table.Phase, twin.Phase);
-        QCOMPARE(table.Votes, twin.Votes);
-        QCOMPARE(table.Alive, twin.Alive);
-        QCOMPARE(table.KnownKrevel, twin.KnownKrevel);
-        QCOMPARE(table.CheckPending, twin.CheckPending);
-        QCOMPARE(form.BtnOK->isEnabled(), twin.mainEnabled());
-        QCOMPARE(describe(form, QApplication::focusWidget()), describe(form, form.ListGame));
-    }
-    QCOMPARE(form.BtnOK->text(), QStringLiteral("New Game"));
-    keyOf(form, testsupport::Move{}, keypad);
-    QCOMPARE(table.Phase, game::PhaseIntroduction);
-    QCOMPARE(form.BtnOK->text(), QStringLiteral("Start"));
-    QCOMPARE(describe(form, QApplication::focusWidget()), describe(form, form.ListGame));
 }
 
 void TestKeyboard::heldKeyActsOnce_data()
