@@ -186,6 +186,16 @@ struct Twins {
     game::SeededRandom chooseKey;
 };
 
+// A deal for a row's position: a game of more than a few moves, and for a check one in which the
+// commissar finds a krevel.
+std::uint64_t seedFor(game::Role role, Target target)
+{
+    const bool toCheck = target == Target::LivingKrevel;
+    const auto wanted
+        = [toCheck](const testsupport::GameTrace &trace) { return toCheck ? trace.krevelFound : trace.moves > 4; };
+    return testsupport::findSeed(role, wanted);
+}
+
 // Brings the twins to a row's position: its presses of the main button, and for a check on to the
 // night's check, which a commissar player reaches before the game can end. Sets the seat the row's
 // click is on (-1 for the main button); returns what went wrong.
@@ -376,10 +386,7 @@ void TestKeyboard::spaceActsAsAClick()
     const int presses = row.presses;
     const bool changes = row.changes;
     const game::Role playerRole = row.role;
-    const bool toCheck = row.target == Target::LivingKrevel;
-    const std::uint64_t seed = testsupport::findSeed(playerRole, [toCheck](const testsupport::GameTrace &trace) {
-        return toCheck ? trace.krevelFound : trace.moves > 4;
-    });
+    const std::uint64_t seed = seedFor(playerRole, row.target);
     QVERIFY(seed != 0);
     testsupport::ReplayNote note{QStringLiteral("seed %1").arg(seed)};
 
@@ -549,10 +556,7 @@ void TestKeyboard::keyActsAsAClick_data()
 void TestKeyboard::keyActsAsAClick()
 {
     QFETCH(KeyRow, row);
-    const bool toCheck = row.target == Target::LivingKrevel;
-    const std::uint64_t seed = testsupport::findSeed(row.role, [toCheck](const testsupport::GameTrace &trace) {
-        return toCheck ? trace.krevelFound : trace.moves > 4;
-    });
+    const std::uint64_t seed = seedFor(row.role, row.target);
     QVERIFY(seed != 0);
     testsupport::ReplayNote note{QStringLiteral("seed %1").arg(seed)};
 
