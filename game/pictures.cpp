@@ -5,13 +5,13 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QScopeGuard>
+#include <QtEndian>
 
 #include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdint>
-#include <cstring>
 #include <optional>
 
 namespace game {
@@ -21,18 +21,15 @@ namespace {
 // Pictures are shown at 32 x 32 and drawn for twice that; anything past this is not a seat picture.
 constexpr int MaxSide = 4096;
 
+// BMP's fields are little-endian whatever the machine's own order (s390x is big-endian).
 std::uint32_t readLe32(const char *p)
 {
-    std::uint32_t v = 0;
-    std::memcpy(&v, p, 4);
-    return v; // BMP is little-endian, as is every machine this game runs on
+    return qFromLittleEndian<quint32>(p);
 }
 
 std::uint16_t readLe16(const char *p)
 {
-    std::uint16_t v = 0;
-    std::memcpy(&v, p, 2);
-    return v;
+    return qFromLittleEndian<quint16>(p);
 }
 
 // Qt's BMP reader leaves a short file's missing rows blank instead of failing, so the header is

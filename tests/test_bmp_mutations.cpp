@@ -11,29 +11,19 @@
 #include <QTest>
 
 #include <cstdint>
-#include <cstring>
 #include <vector>
 
 namespace {
 
 const QString MutantName = QStringLiteral("Mutant.bmp");
 
-void put16(QByteArray &bytes, int at, std::uint16_t value)
-{
-    if (at >= 0 && at + 2 <= bytes.size())
-        std::memcpy(bytes.data() + at, &value, 2);
-}
-
-void put32(QByteArray &bytes, int at, std::uint32_t value)
-{
-    if (at >= 0 && at + 4 <= bytes.size())
-        std::memcpy(bytes.data() + at, &value, 4);
-}
+using testsupport::putLe16;
+using testsupport::putLe32;
 
 QByteArray le32(std::uint32_t value)
 {
     QByteArray bytes(4, '\0');
-    put32(bytes, 0, value);
+    putLe32(bytes, 0, value);
     return bytes;
 }
 
@@ -43,23 +33,23 @@ QByteArray assemble(int infoSize, int width, int height, int bits, int compressi
 {
     QByteArray info(infoSize, '\0');
     if (infoSize == 12) {
-        put16(info, 0, 12);
-        put16(info, 4, static_cast<std::uint16_t>(width));
-        put16(info, 6, static_cast<std::uint16_t>(height));
-        put16(info, 8, 1);
-        put16(info, 10, static_cast<std::uint16_t>(bits));
-        put32(info, 0, 12);
+        putLe16(info, 0, 12);
+        putLe16(info, 4, static_cast<std::uint16_t>(width));
+        putLe16(info, 6, static_cast<std::uint16_t>(height));
+        putLe16(info, 8, 1);
+        putLe16(info, 10, static_cast<std::uint16_t>(bits));
+        putLe32(info, 0, 12);
     } else {
-        put32(info, 0, static_cast<std::uint32_t>(infoSize));
-        put32(info, 4, static_cast<std::uint32_t>(width));
-        put32(info, 8, static_cast<std::uint32_t>(height));
-        put16(info, 12, 1);
-        put16(info, 14, static_cast<std::uint16_t>(bits));
-        put32(info, 16, static_cast<std::uint32_t>(compression));
-        put32(info, 20, static_cast<std::uint32_t>(pixels.size()));
-        put32(info, 24, 2835);
-        put32(info, 28, 2835);
-        put32(info, 32, static_cast<std::uint32_t>(paletteEntries));
+        putLe32(info, 0, static_cast<std::uint32_t>(infoSize));
+        putLe32(info, 4, static_cast<std::uint32_t>(width));
+        putLe32(info, 8, static_cast<std::uint32_t>(height));
+        putLe16(info, 12, 1);
+        putLe16(info, 14, static_cast<std::uint16_t>(bits));
+        putLe32(info, 16, static_cast<std::uint32_t>(compression));
+        putLe32(info, 20, static_cast<std::uint32_t>(pixels.size()));
+        putLe32(info, 24, 2835);
+        putLe32(info, 28, 2835);
+        putLe32(info, 32, static_cast<std::uint32_t>(paletteEntries));
     }
     const int offBits = 14 + infoSize + static_cast<int>(extra.size());
     QByteArray file("BM");
@@ -264,9 +254,9 @@ void TestBmpMutations::extremeHeaderFields()
             for (const std::uint32_t value : Extremes) {
                 QByteArray bytes = base.bytes;
                 if (offset == 26 || offset == 28)
-                    put16(bytes, offset, static_cast<std::uint16_t>(value));
+                    putLe16(bytes, offset, static_cast<std::uint16_t>(value));
                 else
-                    put32(bytes, offset, value);
+                    putLe32(bytes, offset, value);
                 for (const int length : {-1, 26, 30, 33, 40, 54, 60}) {
                     const QByteArray cut = length < 0 ? bytes : bytes.left(length);
                     const QString fault = tryBytes(cut);
@@ -323,7 +313,7 @@ void TestBmpMutations::randomMutations()
             case 2: {
                 const int offset = FieldOffsets[random.draw(static_cast<std::int32_t>(std::size(FieldOffsets)))];
                 const std::uint32_t value = Extremes[random.draw(static_cast<std::int32_t>(std::size(Extremes)))];
-                put32(bytes, offset, value);
+                putLe32(bytes, offset, value);
                 done << QStringLiteral("field at %1 = %2").arg(offset).arg(value);
                 break;
             }
@@ -342,9 +332,9 @@ void TestBmpMutations::randomMutations()
             }
             default: {
                 const int offset = random.draw(std::max(1, std::min(size, 70)));
-                put32(bytes, offset,
-                      static_cast<std::uint32_t>(random.draw(0x7FFFFFFF)) * 2U
-                          + static_cast<std::uint32_t>(random.draw(2)));
+                putLe32(bytes, offset,
+                        static_cast<std::uint32_t>(random.draw(0x7FFFFFFF)) * 2U
+                            + static_cast<std::uint32_t>(random.draw(2)));
                 done << QStringLiteral("random word at %1").arg(offset);
                 break;
             }

@@ -1,6 +1,7 @@
 // The pictures' folder of a test: the good files, and every way in which one can be spoiled.
 #pragma once
 
+#include "bmp_bytes.h"
 #include "picture_names.h"
 
 #include <QByteArray>
@@ -17,7 +18,6 @@
 #include <sys/stat.h>
 
 #include <cstdint>
-#include <cstring>
 
 namespace testsupport {
 
@@ -94,12 +94,6 @@ inline bool faultFails(Fault fault)
     default:
         return true;
     }
-}
-
-inline void putLe32(QByteArray &bytes, int offset, std::uint32_t value)
-{
-    if (offset + 4 <= bytes.size())
-        std::memcpy(bytes.data() + offset, &value, 4);
 }
 
 // A temporary folder, made the working directory while it lives: with the four good pictures,
