@@ -45,7 +45,8 @@ QString checkHeader(const QByteArray &data)
     const std::uint32_t infoSize = readLe32(p + 14);
     if (infoSize != 12 && infoSize < 40)
         return QStringLiteral("not a BMP image (unknown header)");
-    if (qsizetype{14} + qsizetype{infoSize} > data.size())
+    // In 64 bits: where qsizetype has 32, a huge header size would wrap the sum past the check.
+    if (qint64{14} + qint64{infoSize} > data.size())
         return QStringLiteral("the file is truncated");
     qint64 width = 0;
     qint64 height = 0;

@@ -1,0 +1,119 @@
+#!/usr/bin/python3
+# shown-game.py PROGRAM [ARG...]: starts PROGRAM (the game, or an emulator and the game) in the current
+# folder and reads it as a screen reader does, over AT-SPI: the main window must come up with its first
+# game dealt (the main button captioned Start, the prompt telling the player's role, both set only
+# once the player's picture has loaded), and no other window (the error box) may show before that.
+# The game is ended afterwards.
+# Needs a display, a session bus whose accessibility bus can be started (xvfb-run -a dbus-run-session),
+# python3-gi and gir1.2-atspi-2.0.
+import os
+import subprocess
+import sys
+import time
+
+import gi
+
+gi.require_version("Atspi", "2.0")
+from gi.repository import Atspi  # noqa: E402
+
+MAIN_TITLE = "Krevel ver1.00EN"
+START_CAPTION = "Start"
+PROMPT_START = "You are "
+START_SECONDS = 120  # an emulated program takes a while to start
+
+
+def fail(message, game):
+    if game.poll() is None:
+        game.kill()
+        game.wait()
+    print("shown-game: " + message, flush=True)
+    sys.exit(1)
+
+
+def descendants(accessible, depth=0):
+    yield accessible
+    if depth > 30:
+        return
+    for k in range(accessible.get_child_count()):
+        child = accessible.get_child_at_index(k)
+        if child is not None:
+            yield from descendants(child, depth + 1)
+
+
+def text_of(accessible):
+    if "Text" not in accessible.get_interfaces():
+        return ""
+    return Atspi.Text.get_text(accessible, 0, Atspi.Text.get_character_count(accessible))
+
+
+def application(pid):
+    desktop = Atspi.get_desktop(0)
+    for k in range(desktop.get_child_count()):
+        app = desktop.get_child_at_index(k)
+        if app is not None and app.get_process_id() == pid:
+            return app
+    return None
+
+
+def state(app):
+    """The application's top-level windows by name, and whether its first game is dealt."""
+    windows = []
+    dealt = False
+    for k in range(app.get_child_count()):
+        window = app.get_child_at_index(k)
+        if window is None:
+            continue
+        windows.append(window.get_name())
+        if not window.get_name().startswith(MAIN_TITLE):
+            continue
+        captions = set()
+        prompts = False
+        for accessible in descendants(window):
+            role = accessible.get_role()
+            if role == Atspi.Role.PUSH_BUTTON:
+                captions.add(accessible.get_name())
+            elif text_of(accessible).startswith(PROMPT_START):
+                prompts = True
+        dealt = START_CAPTION in captions and prompts
+    return windows, dealt
+
+
+def main():
+    if len(sys.argv) < 2:
+        print("usage: shown-game.py PROGRAM [ARG...]", file=sys.stderr)
+        sys.exit(2)
+    environment = dict(os.environ, QT_QPA_PLATFORM="xcb", QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
+    game = subprocess.Popen(sys.argv[1:], env=environment)
+    Atspi.init()
+    deadline = time.monotonic() + START_SECONDS
+    windows, dealt = [], False
+    try:
+        while True:
+            if game.poll() is not None:
+                fail("the game ended with %d before its first game was shown" % game.returncode, game)
+            app = application(game.pid)
+            if app is not None:
+                try:
+                    windows, dealt = state(app)
+                except gi.repository.GLib.Error:
+                    pass  # the window changed while it was read; read it again
+                others = [name for name in windows if not name.startswith(MAIN_TITLE)]
+                if others:
+                    fail("beside the main window: %r" % others, game)
+                if dealt:
+                    break
+            if time.monotonic() > deadline:
+                fail("no first game shown within %d s; windows: %r" % (START_SECONDS, windows), game)
+            time.sleep(0.5)
+        print("shown-game: the main window came up with its first game and no error box", flush=True)
+    finally:
+        if game.poll() is None:
+            game.terminate()
+            try:
+                game.wait(30)
+            except subprocess.TimeoutExpired:
+                game.kill()
+                game.wait()
+
+
+main()
