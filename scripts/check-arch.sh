@@ -109,8 +109,10 @@ for arch in "$@"; do
     }
     changes=$(ls "$work/$arch"/krevel_*_"$arch".changes)
     deb=$(ls "$work/$arch"/krevel_*_"$arch".deb)
-    # As test_package checks the native package.
-    lintian --display-info --pedantic --display-experimental --fail-on error,warning "$changes"
+    # With test_package's settings; as the native package, it may carry no tag at all, down to the
+    # experimental ones (a 32-bit build without large-file support is one).
+    lintian --display-info --pedantic --display-experimental \
+        --fail-on error,warning,info,pedantic,experimental "$changes"
     echo "== $arch: the package cross-builds and lintian passes it"
 
     # The packaged game, unpacked and started from an empty folder: it finds its pictures by itself.
