@@ -115,11 +115,13 @@ QString findPicture(const QDir &dir, const QString &name, const QString &install
     // own pictures replace the installed ones, and a broken one is reported, not passed over.
     if (std::optional<QString> own = matchPicture(dir, name))
         return *own;
+    // The folder is named: a player who started the game from the wrong one sees which.
+    const QString here = QStringLiteral("no such file in the working directory (%1)").arg(dir.absolutePath());
     if (installed.isEmpty())
-        throw PictureError(name, QStringLiteral("no such file in the working directory"));
+        throw PictureError(name, here);
     if (std::optional<QString> shipped = matchPicture(QDir(installed), name))
         return *shipped;
-    throw PictureError(name, QStringLiteral("no such file in the working directory or in ") + installed);
+    throw PictureError(name, here + QStringLiteral(" or in ") + installed);
 }
 
 QString installedPictureFolder()

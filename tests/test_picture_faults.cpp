@@ -301,7 +301,7 @@ void TestPictureFaults::spoiledPicture()
     QCOMPARE(errors.at(0).title, QStringLiteral("Krevel"));
     const QString named = QStringLiteral("Cannot load picture \"%1\": ").arg(askedName(place, picture));
     if (fault == Fault::Missing)
-        QCOMPARE(errors.at(0).message, named + QStringLiteral("no such file in the working directory"));
+        QCOMPARE(errors.at(0).message, named + testsupport::noSuchPicture(QDir()));
     QVERIFY2(errors.at(0).message.startsWith(named) && errors.at(0).message.size() > named.size(),
              qPrintable(errors.at(0).message));
     QVERIFY2(testsupport::tableFault(table, true).isEmpty(), qPrintable(testsupport::tableFault(table, true)));
@@ -399,7 +399,7 @@ void TestPictureFaults::spoiledPicture()
             QCOMPARE(errors.count(), std::size_t{2});
             const QString again = QStringLiteral("Cannot load picture \"krevel.bmp\": ");
             if (fault == Fault::Missing)
-                QCOMPARE(errors.last().message, again + QStringLiteral("no such file in the working directory"));
+                QCOMPARE(errors.last().message, again + testsupport::noSuchPicture(QDir()));
             QVERIFY2(errors.last().message.startsWith(again), qPrintable(errors.last().message));
         } else {
             QCOMPARE(errors.count(), std::size_t{1});

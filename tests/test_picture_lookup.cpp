@@ -182,7 +182,8 @@ void TestPictureLookup::missingPicture()
     for (const QString &name : present)
         QVERIFY(folder.write(name, bmpOf(Red)));
 
-    const QString expected = QStringLiteral("Cannot load picture \"Peace.bmp\": no such file in the working directory");
+    const QString expected
+        = QStringLiteral("Cannot load picture \"Peace.bmp\": ") + testsupport::noSuchPicture(folder.dir());
     const Outcome found = lookUp(folder.dir(), "Peace.bmp");
     QCOMPARE(found.found, QString());
     QCOMPARE(found.what, expected);
@@ -232,7 +233,7 @@ void TestPictureLookup::rewrittenPictureIsReadAgain()
     // Gone, then back under another case: the lookup starts afresh each time.
     QVERIFY(QFile::remove(path));
     QCOMPARE(load("Peace.bmp", &image).what,
-             QStringLiteral("Cannot load picture \"Peace.bmp\": no such file in the working directory"));
+             QStringLiteral("Cannot load picture \"Peace.bmp\": ") + testsupport::noSuchPicture(QDir()));
     QVERIFY(folder.write("peace.bmp", bmpOf(Green)));
     QCOMPARE(load("Peace.bmp", &image).reason, QString());
     QCOMPARE(colourOf(image), Green);
@@ -269,7 +270,7 @@ void TestPictureLookup::folderChangesShowAtTheNextLoad()
     for (const QString &file : QDir(folder.dir()).entryList(QDir::Files))
         QVERIFY(QFile::remove(folder.filePath(file)));
     QCOMPARE(::load("krevel.bmp", &image).what,
-             QStringLiteral("Cannot load picture \"krevel.bmp\": no such file in the working directory"));
+             QStringLiteral("Cannot load picture \"krevel.bmp\": ") + testsupport::noSuchPicture(QDir()));
 }
 
 void TestPictureLookup::oversizedFileIsNotRead_data()
@@ -327,7 +328,7 @@ void TestPictureLookup::installedFolderFillsIn_data()
                                                                    << "it is a directory, not a file";
     QTest::newRow("in neither") << ""
                                 << ""
-                                << "no such file in the working directory or in %1";
+                                << "no such file in the working directory (%1) or in %2";
 }
 
 // The working folder comes first, faults and all; only a picture absent there comes from the install.
@@ -365,7 +366,7 @@ void TestPictureLookup::installedFolderFillsIn()
     } else {
         QCOMPARE(outcome.found, QString());
         QCOMPARE(outcome.file, asked);
-        QCOMPARE(outcome.reason, found.arg(installed.path()));
+        QCOMPARE(outcome.reason, found.arg(working.dir().absolutePath(), installed.path()));
     }
 }
 
@@ -376,7 +377,7 @@ void TestPictureLookup::buildTreeHasNoInstalledFolder()
     testsupport::PictureFolder folder(testsupport::PictureFolder::Empty);
     QVERIFY(folder.isValid());
     QImage image;
-    QCOMPARE(load(QStringLiteral("Peace.bmp"), &image).reason, QStringLiteral("no such file in the working directory"));
+    QCOMPARE(load(QStringLiteral("Peace.bmp"), &image).reason, testsupport::noSuchPicture(QDir()));
 }
 
 QTEST_GUILESS_MAIN(TestPictureLookup)

@@ -96,6 +96,15 @@ inline bool faultFails(Fault fault)
     }
 }
 
+// What a picture error says of a name found neither in dir nor, where there is one, in installed.
+inline QString noSuchPicture(const QDir &dir, const QString &installed = {})
+{
+    QString reason = QStringLiteral("no such file in the working directory (%1)").arg(dir.absolutePath());
+    if (!installed.isEmpty())
+        reason += QStringLiteral(" or in ") + installed;
+    return reason;
+}
+
 // A temporary folder, made the working directory while it lives: with the four good pictures,
 // or empty for a test that writes its own.
 class PictureFolder {
