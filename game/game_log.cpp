@@ -281,6 +281,17 @@ void GameLog::paintEvent(QPaintEvent *event)
             style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, &painter, this);
         }
     }
+    // Before any line is current the view itself shows that it has the focus. A stock list view
+    // would make its first line current instead, and a screen reader would speak that line over
+    // whatever it was telling (the first game's news, as the window comes up).
+    if (current < 0 && hasFocus()) {
+        QStyleOptionFocusRect focus;
+        focus.initFrom(this);
+        focus.rect = viewport()->rect();
+        focus.state |= QStyle::State_KeyboardFocusChange;
+        focus.backgroundColor = palette().color(QPalette::Base);
+        style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, &painter, this);
+    }
 }
 
 void GameLog::keyPressEvent(QKeyEvent *event)

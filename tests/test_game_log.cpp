@@ -50,6 +50,8 @@ private slots:
     void newLinesKeepTheCurrentText();
     void clickMakesALineCurrent();
     void readerSeesTheCurrentItem();
+    void focusShowsBeforeAnyLineIsCurrent_data();
+    void focusShowsBeforeAnyLineIsCurrent();
     void paintsWithTheStyle_data();
     void paintsWithTheStyle();
 };
@@ -166,6 +168,44 @@ void TestGameLog::readerSeesTheCurrentItem()
     QVERIFY(list->child(0)->state().offscreen);
     QVERIFY(!list->child(0)->state().invisible);
     QVERIFY(!list->child(log->count() - 1)->state().offscreen);
+}
+
+void TestGameLog::focusShowsBeforeAnyLineIsCurrent_data()
+{
+    QTest::addColumn<int>("lines");
+    QTest::newRow("empty") << 0;
+    QTest::newRow("a few lines") << 3;
+}
+
+// The focused log shows its focus before a line is current, and makes no line current for it: a
+// screen reader would speak that line.
+void TestGameLog::focusShowsBeforeAnyLineIsCurrent()
+{
+    QFETCH(int, lines);
+    const auto log = filledLog(lines);
+    QVERIFY(QTest::qWaitForWindowActive(log.get()));
+    QVERIFY(log->hasFocus());
+    QCOMPARE(log->currentRow(), -1);
+    const QColor base = log->palette().color(QPalette::Base);
+    // Below the lines, where nothing but the focus frame is drawn.
+    const auto framed = [&] {
+        const QImage shot = log->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        for (int y = log->rowHeight() * (lines + 1); y < shot.height(); ++y) {
+            for (int x = 0; x < shot.width(); ++x) {
+                if (shot.pixelColor(x, y) != base)
+                    return true;
+            }
+        }
+        return false;
+    };
+    QVERIFY2(framed(), "the focused log shows no focus");
+    QAccessibleInterface *list = QAccessible::queryAccessibleInterface(log.get());
+    for (int row = 0; row < list->childCount(); ++row) {
+        QVERIFY(!list->child(row)->state().selected);
+        QVERIFY(!list->child(row)->state().focused);
+    }
+    log->clearFocus();
+    QVERIFY2(!framed(), "the log shows a focus it does not have");
 }
 
 void TestGameLog::paintsWithTheStyle_data()
