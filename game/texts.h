@@ -49,6 +49,9 @@ inline constexpr std::string_view ButtonStart = "Start";
 inline constexpr std::string_view ButtonOk = "OK";
 inline constexpr std::string_view ButtonNewGame = "New Game";
 
+// The help window's title.
+inline constexpr std::string_view HelpTitle = "How to play Krevel";
+
 // What a screen reader says of the controls.
 inline constexpr std::string_view AccessibleLog = "Game log";
 inline constexpr std::string_view AccessiblePrompt = "Prompt";

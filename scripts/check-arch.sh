@@ -5,7 +5,8 @@
 # alone: cross-builds the game and the tests that need only Qt Test and the offscreen platform, and
 # runs them with ctest through qemu-user; then cross-builds the Debian package, checks it with
 # lintian, and starts the game it holds, unpacked in an empty folder, under the emulator on a virtual
-# X server, where it must show its first game and no error box. Needs root, as fresh-debian.sh does.
+# X server, where it must show its first game and no error box. Needs root, as fresh-debian.sh does,
+# which asks sudo for it when a user starts it.
 #
 # No binfmt handler is registered, here or in the root (the kernel's table is shared by the whole
 # machine): every foreign program is started through the emulator by name, and the table is checked

@@ -3,10 +3,15 @@
 # HEAD inside a fresh minimal Debian root of SUITE (bookworm, trixie...), made with debootstrap from the
 # mirror this machine's apt uses. The root lives in a temporary folder and is removed afterwards, with
 # every mount undone, however the run ends. The command starts as a container's or a build daemon's
-# does: with no LANG and no LC_*. Needs root.
+# does: with no LANG and no LC_*. Needs root; started by a user, it runs itself through sudo.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/common.sh
+
+# debootstrap, the mounts and chroot need root: a user's run asks sudo for it.
+if [ "$(id -u)" -ne 0 ]; then
+    exec sudo -- "$PWD/scripts/fresh-debian.sh" "$@"
+fi
 
 if [ $# -lt 1 ] || [[ $1 == -* ]]; then
     echo "usage: $0 SUITE [COMMAND...]   (for example: $0 trixie)" >&2
@@ -16,10 +21,6 @@ suite=$1
 shift
 command=("$@")
 [ ${#command[@]} -gt 0 ] || command=(./test.sh)
-if [ "$(id -u)" -ne 0 ]; then
-    echo "$0: debootstrap and chroot need root; run it with sudo" >&2
-    exit 2
-fi
 
 # The first Debian archive among apt's sources, deb822 or one-line, leaving out the security archive.
 debian_mirror() {

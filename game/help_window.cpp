@@ -1,0 +1,56 @@
+// The help window and the text it shows.
+#include "help_window.h"
+
+#include "texts.h"
+
+#include <QDialogButtonBox>
+#include <QFile>
+#include <QFontMetrics>
+#include <QTextBrowser>
+#include <QVBoxLayout>
+
+#include <string_view>
+
+namespace {
+
+QString fromText(std::string_view text)
+{
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+} // namespace
+
+QString helpMarkdown()
+{
+    QFile file(QStringLiteral(":/help/help.md"));
+    // The text is built into the program: it cannot be missing.
+    if (!file.open(QIODevice::ReadOnly))
+        qFatal("the help text is not built into the program");
+    QString text = QString::fromUtf8(file.readAll());
+    text.replace(QStringLiteral("{{ButtonStart}}"), fromText(game::text::ButtonStart));
+    text.replace(QStringLiteral("{{ButtonOk}}"), fromText(game::text::ButtonOk));
+    text.replace(QStringLiteral("{{ButtonNewGame}}"), fromText(game::text::ButtonNewGame));
+    return text;
+}
+
+HelpWindow::HelpWindow(QWidget *parent) : QDialog(parent), text_(new QTextBrowser(this))
+{
+    setObjectName(QStringLiteral("HelpWindow"));
+    setWindowTitle(fromText(game::text::HelpTitle));
+    setModal(true);
+    text_->setObjectName(QStringLiteral("HelpText"));
+    text_->setAccessibleName(fromText(game::text::HelpTitle));
+    text_->setOpenLinks(false);
+    // A caret that the arrows move by line, as in a document: a reader reads the line it reaches.
+    text_->setTextInteractionFlags(Qt::TextSelectableByKeyboard | Qt::TextSelectableByMouse);
+    text_->setMarkdown(helpMarkdown());
+    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(text_);
+    layout->addWidget(buttons);
+    // Room for the key table's widest line, in the font the text is shown in.
+    const QFontMetrics metrics(text_->font());
+    resize(metrics.averageCharWidth() * 100, metrics.lineSpacing() * 34);
+    text_->setFocus(Qt::OtherFocusReason);
+}
