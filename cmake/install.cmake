@@ -29,6 +29,14 @@ install(FILES ${seat_picture_files} DESTINATION ${KREVEL_INSTALL_GAMEDATADIR})
 
 install(FILES ${PROJECT_SOURCE_DIR}/packaging/Krevel.6 DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
 
+# The package's name as a command too, and its manual page: `krevel`, `man krevel`. Relative links,
+# made in the build tree and installed as links, so that they hold under any prefix.
+file(MAKE_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}/packaging)
+file(CREATE_LINK Krevel ${CMAKE_CURRENT_BINARY_DIR}/packaging/krevel SYMBOLIC)
+file(CREATE_LINK Krevel.6 ${CMAKE_CURRENT_BINARY_DIR}/packaging/krevel.6 SYMBOLIC)
+install(FILES ${CMAKE_CURRENT_BINARY_DIR}/packaging/krevel DESTINATION ${KREVEL_INSTALL_GAMESDIR})
+install(FILES ${CMAKE_CURRENT_BINARY_DIR}/packaging/krevel.6 DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
+
 # The icon keeps the name the program asks its theme for, QIcon::fromTheme("krevel"), and that the
 # desktop entry and the metainfo name.
 foreach(size IN LISTS KREVEL_ICON_SIZES)

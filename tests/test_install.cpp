@@ -24,6 +24,8 @@
 #include <array>
 #include <cstdint>
 
+#include <unistd.h>
+
 namespace {
 
 constexpr QLatin1String AppId("org.krevel.Krevel");
@@ -33,6 +35,9 @@ constexpr QLatin1String ErrorBoxTitle("Krevel");
 using game::assets::IconSizes;
 // A game's places on Debian, relative to the prefix.
 constexpr QLatin1String ProgramPath("games/Krevel");
+// The package's name as a command and as a manual page: links to the program and its page.
+constexpr QLatin1String CommandPath("games/krevel");
+constexpr QLatin1String CommandManualPath("share/man/man6/krevel.6");
 constexpr QLatin1String PicturesPath("share/games/krevel");
 // Generous: the program may run under the sanitizers, several times slower.
 constexpr int WindowTimeoutMs = 60000;
@@ -174,7 +179,10 @@ enum class StartFolder : std::uint8_t { Entry, Empty, BrokenPictures };
 // The files an install must hold, relative to its prefix.
 QSet<QString> expectedFiles()
 {
-    QSet<QString> files{ProgramPath, QStringLiteral("share/man/man6/Krevel.6"),
+    QSet<QString> files{ProgramPath,
+                        CommandPath,
+                        QStringLiteral("share/man/man6/Krevel.6"),
+                        CommandManualPath,
                         QStringLiteral("share/applications/") + AppId + QStringLiteral(".desktop"),
                         QStringLiteral("share/metainfo/") + AppId + QStringLiteral(".metainfo.xml"),
                         QStringLiteral("share/icons/hicolor/scalable/apps/krevel.svg")};
@@ -262,6 +270,14 @@ void TestInstall::layout()
 
     const QFileInfo program(root.filePath(ProgramPath));
     QVERIFY(program.isExecutable());
+    // Relative links, so that they hold wherever the prefix is moved.
+    const auto linkText = [&](const QString &path) {
+        char target[256] = {};
+        const ssize_t length = ::readlink(QFile::encodeName(root.filePath(path)).constData(), target, sizeof target);
+        return length > 0 ? QString::fromLocal8Bit(target, length) : QString();
+    };
+    QCOMPARE(linkText(CommandPath), QStringLiteral("Krevel"));
+    QCOMPARE(linkText(CommandManualPath), QStringLiteral("Krevel.6"));
     QCOMPARE(contents(root.filePath(QStringLiteral("share/man/man6/Krevel.6"))),
              contents(sourcePath(QStringLiteral("packaging/Krevel.6"))));
     for (const QString &picture : testsupport::pictureNames()) {

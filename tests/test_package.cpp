@@ -92,7 +92,7 @@ bool copySource(const QString &from, const QString &to, QString *error)
     return true;
 }
 
-// The files of the package, as "mode path", with the folders left out.
+// The files of the package, as "mode path" ("mode path -> target" for a link), with the folders left out.
 QSet<QString> expectedFiles()
 {
     QSet<QString> files{
@@ -102,6 +102,8 @@ QSet<QString> expectedFiles()
         QStringLiteral("-rw-r--r-- /usr/share/doc/krevel/copyright"),
         QStringLiteral("-rw-r--r-- /usr/share/icons/hicolor/scalable/apps/krevel.svg"),
         QStringLiteral("-rw-r--r-- /usr/share/man/man6/Krevel.6.gz"),
+        QStringLiteral("lrwxrwxrwx /usr/games/krevel -> Krevel"),
+        QStringLiteral("lrwxrwxrwx /usr/share/man/man6/krevel.6.gz -> Krevel.6.gz"),
         QStringLiteral("-rw-r--r-- /usr/share/metainfo/org.krevel.Krevel.metainfo.xml"),
     };
     for (const QString &picture : testsupport::pictureNames())
@@ -213,12 +215,14 @@ void TestPackage::files()
     QVERIFY2(list.finished && list.exitCode == 0, qPrintable(describe(list)));
     QSet<QString> found;
     for (const QString &line : list.output.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
-        // "-rw-r--r-- root/root 12342 2026-12-22 12:00 ./usr/share/..."
+        // "-rw-r--r-- root/root 12342 2026-12-22 12:00 ./usr/share/...", and for a link "... -> target"
         const QStringList fields = line.split(QLatin1Char(' '), Qt::SkipEmptyParts);
-        QVERIFY2(fields.size() == 6, qPrintable(line));
+        const bool link = fields.value(0).startsWith(QLatin1Char('l'));
+        QVERIFY2(fields.size() == (link ? 8 : 6) && (!link || fields[6] == QLatin1String("->")), qPrintable(line));
         QCOMPARE(fields[1], QStringLiteral("root/root"));
         if (!fields[0].startsWith(QLatin1Char('d')))
-            found << fields[0] + QLatin1Char(' ') + fields[5].mid(1);
+            found << fields[0] + QLatin1Char(' ') + fields[5].mid(1)
+                    + (link ? QStringLiteral(" -> ") + fields[7] : QString());
     }
     const QSet<QString> expected = expectedFiles();
     QStringList missing = QSet<QString>(expected).subtract(found).values();
