@@ -561,11 +561,21 @@ QStringList TestScreenReader::liveTexts()
             continue;
         const QString said = event.data;
 #else
-        // A notification shown: readers read its name.
+        // A notification shown: Orca 43 speaks its name and then its labels, and shows its labels alone
+        // on a braille display. So the news stands in its labels, and a name would be heard unseen.
         if (event.type != QStringLiteral("object:state-changed:showing") || event.detail1 != 1
             || role(event.source.get()) != ATSPI_ROLE_NOTIFICATION)
             continue;
-        const QString said = name(event.source.get());
+        QStringList labels;
+        for (int k = 0; k < childCount(event.source.get()); ++k) {
+            const Accessible label = child(event.source.get(), k);
+            if (label && (role(label.get()) == ATSPI_ROLE_LABEL || role(label.get()) == ATSPI_ROLE_STATIC))
+                labels << name(label.get());
+        }
+        const QString named = name(event.source.get());
+        const QString said
+            = (named.isEmpty() ? QString() : QStringLiteral("<named %1, not on a braille display> ").arg(named))
+            + labels.join(QString());
 #endif
         // Orca speaks it without a word of its own only from a notification inside a status bar.
         const Accessible holder = parentOf(event.source.get());
