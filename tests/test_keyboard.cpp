@@ -1,6 +1,7 @@
 // Playing without a mouse: the tab order of the controls, Space as a click, the seats' digits and
 // Return from any control, a held key, L and T, whole games by keys.
 #include "moves.h"
+#include "picture_folder.h"
 #include "qt_text.h"
 #include "seat_pictures.h"
 #include "seeds.h"
@@ -8,7 +9,9 @@
 #include "window_moves.h"
 
 #include <QApplication>
+#include <QMessageBox>
 #include <QTest>
+#include <QTimer>
 #include <QtTest/qtestkeyboard.h>
 #include <QWindow>
 
@@ -255,6 +258,7 @@ private slots:
     void lastNewsAndTableAreSaid();
     void lastNewsBeforeAnyPressIsThePrompt();
     void newGameLeavesTheFocusInPlace();
+    void errorBoxHoldsTheGame();
 
 private:
     // Shows the window and gives it the keyboard.
@@ -735,6 +739,49 @@ void TestKeyboard::newGameLeavesTheFocusInPlace()
     key(form, Qt::Key_Return);
     QCOMPARE(form.BtnOK->text(), QStringLiteral("Start"));
     QCOMPARE(describe(form, QApplication::focusWidget()), describe(form, form.VoteBoxes[4]));
+}
+
+// While the modal error box is open, the game's keys do nothing, and nothing reaches the table from
+// inside the box's loop: neither the keys sent to the window nor a click that comes through.
+void TestKeyboard::errorBoxHoldsTheGame()
+{
+    testsupport::ShownWindow window(testsupport::seedDealing(game::Krevel));
+    TFormGame &form = window.form;
+    activate(window);
+    testsupport::PictureFolder folder;
+    QVERIFY(folder.isValid());
+    // A krevel's "Start" shows the partner's picture, which is missing.
+    folder.spoil(QStringLiteral("Krevel.bmp"), testsupport::Fault::Missing);
+
+    std::optional<Snapshot> atBox;
+    std::optional<Snapshot> afterKeys;
+    QString saidAtBox;
+    QString saidAfterKeys;
+    bool modal = false;
+    form.setErrorBox([&](QWidget *parent, const QString &title, const QString &message) {
+        QMessageBox box(QMessageBox::Critical, title, message, QMessageBox::Ok, parent);
+        QTimer::singleShot(0, &box, [&] {
+            modal = QApplication::activeModalWidget() == &box;
+            atBox = snapshot(form, *pictures_);
+            saidAtBox = form.liveRegion().said();
+            for (const Qt::Key code : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_2, Qt::Key_L, Qt::Key_T})
+                key(form, code);
+            form.BtnOKClick();
+            form.buttononclick(form.SeatButtons[2]);
+            afterKeys = snapshot(form, *pictures_);
+            saidAfterKeys = form.liveRegion().said();
+            box.done(QMessageBox::Ok);
+        });
+        box.exec();
+    });
+    key(form, Qt::Key_Return);
+    QVERIFY(modal);
+    QVERIFY(atBox && afterKeys);
+    QVERIFY2(*afterKeys == *atBox, qPrintable(differences(*atBox, *afterKeys)));
+    QCOMPARE(saidAfterKeys, saidAtBox);
+    // Once the box is closed the keys act again.
+    key(form, Qt::Key_L);
+    QCOMPARE(form.liveRegion().said(), form.lastNews());
 }
 
 QTEST_MAIN(TestKeyboard)
