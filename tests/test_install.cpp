@@ -3,6 +3,7 @@
 #include "assets.h"
 #include "picture_names.h"
 #include "program_output.h"
+#include "test_tools.h"
 #include "x11_client.h"
 #include "xvfb_server.h"
 
@@ -16,7 +17,6 @@
 #include <QProcess>
 #include <QScopeGuard>
 #include <QSet>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QXmlStreamReader>
@@ -318,7 +318,7 @@ void TestInstall::desktopEntry()
     QVERIFY(
         QFileInfo::exists(root + QStringLiteral("/share/icons/hicolor/48x48/apps/") + icon + QStringLiteral(".png")));
 
-    const QString validator = QStandardPaths::findExecutable(QStringLiteral("desktop-file-validate"));
+    const QString validator = testsupport::tools::desktopFileValidate();
     if (validator.isEmpty()) {
         qInfo("desktop-file-validate is not installed; the entry was checked by this test alone");
         return;
@@ -368,7 +368,7 @@ void TestInstall::metainfo()
     const auto entry = readDesktopEntry(entryPath(root), &error);
     QCOMPARE(found.value(QStringLiteral("icon:stock")), entry.value(QStringLiteral("Icon")));
 
-    const QString appstreamcli = QStandardPaths::findExecutable(QStringLiteral("appstreamcli"));
+    const QString appstreamcli = testsupport::tools::appstreamcli();
     if (appstreamcli.isEmpty())
         QSKIP("appstreamcli is not installed");
     const Outcome validation

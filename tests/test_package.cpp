@@ -4,6 +4,7 @@
 #include "appstream_check.h"
 #include "assets.h"
 #include "picture_names.h"
+#include "test_tools.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -12,10 +13,11 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSet>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
+
+#include <utility>
 
 namespace {
 
@@ -136,8 +138,12 @@ private:
 void TestPackage::initTestCase()
 {
     QStringList missing;
-    for (const char *tool : {"dpkg-buildpackage", "dh", "lintian", "dpkg-deb"}) {
-        if (QStandardPaths::findExecutable(QLatin1String(tool)).isEmpty())
+    const std::pair<const char *, QString> tools[]{{"dpkg-buildpackage", testsupport::tools::dpkgBuildpackage()},
+                                                   {"dh", testsupport::tools::dh()},
+                                                   {"lintian", testsupport::tools::lintian()},
+                                                   {"dpkg-deb", testsupport::tools::dpkgDeb()}};
+    for (const auto &[tool, path] : tools) {
+        if (path.isEmpty())
             missing << QLatin1String(tool);
     }
     if (!missing.isEmpty())
@@ -149,12 +155,12 @@ void TestPackage::initTestCase()
     QString error;
     QVERIFY2(copySource(QStringLiteral(KREVEL_SOURCE_DIR), source_, &error), qPrintable(error));
 
-    const Outcome build = run(QStringLiteral("dpkg-buildpackage"), {QStringLiteral("-us"), QStringLiteral("-uc")},
+    const Outcome build = run(testsupport::tools::dpkgBuildpackage(), {QStringLiteral("-us"), QStringLiteral("-uc")},
                               source_, BuildTimeoutMs);
     QVERIFY2(build.finished && build.exitCode == 0, qPrintable(describe(build)));
 
     const Outcome arch
-        = run(QStringLiteral("dpkg-architecture"), {QStringLiteral("-qDEB_HOST_ARCH")}, source_, ToolTimeoutMs);
+        = run(testsupport::tools::dpkgArchitecture(), {QStringLiteral("-qDEB_HOST_ARCH")}, source_, ToolTimeoutMs);
     QVERIFY2(arch.finished && arch.exitCode == 0, qPrintable(describe(arch)));
     const QString name = QStringLiteral("krevel_%1_%2").arg(Version, arch.output.trimmed());
     debPath_ = work_.filePath(name + QStringLiteral(".deb"));
@@ -164,7 +170,7 @@ void TestPackage::initTestCase()
 
     unpacked_ = work_.filePath(QStringLiteral("unpacked"));
     const Outcome unpack
-        = run(QStringLiteral("dpkg-deb"), {QStringLiteral("-x"), debPath_, unpacked_}, work_.path(), ToolTimeoutMs);
+        = run(testsupport::tools::dpkgDeb(), {QStringLiteral("-x"), debPath_, unpacked_}, work_.path(), ToolTimeoutMs);
     QVERIFY2(unpack.finished && unpack.exitCode == 0, qPrintable(describe(unpack)));
 }
 
@@ -175,7 +181,7 @@ void TestPackage::initTestCase()
 void TestPackage::lintian()
 {
     const Outcome lint
-        = run(QStringLiteral("lintian"),
+        = run(testsupport::tools::lintian(),
               {QStringLiteral("--display-info"), QStringLiteral("--pedantic"), QStringLiteral("--display-experimental"),
                QStringLiteral("--fail-on"), QStringLiteral("error,warning"), changesPath_},
               work_.path(), ToolTimeoutMs);
@@ -184,7 +190,7 @@ void TestPackage::lintian()
     bool acceptedOne = false;
     for (const QString &line : lint.output.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
         if (line.startsWith(QLatin1String("W: krevel: appstream-metadata-validation-failed "))) {
-            const Outcome validation = run(QStringLiteral("appstreamcli"),
+            const Outcome validation = run(testsupport::tools::appstreamcli(),
                                            {QStringLiteral("validate-tree"), QStringLiteral("--no-net"), unpacked_},
                                            work_.path(), ToolTimeoutMs);
             int accepted = 0;
@@ -209,7 +215,7 @@ void TestPackage::lintian()
 void TestPackage::files()
 {
     const Outcome list
-        = run(QStringLiteral("dpkg-deb"), {QStringLiteral("--contents"), debPath_}, work_.path(), ToolTimeoutMs);
+        = run(testsupport::tools::dpkgDeb(), {QStringLiteral("--contents"), debPath_}, work_.path(), ToolTimeoutMs);
     QVERIFY2(list.finished && list.exitCode == 0, qPrintable(describe(list)));
     QSet<QString> found;
     for (const QString &line : list.output.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
@@ -234,7 +240,7 @@ void TestPackage::files()
 void TestPackage::fields()
 {
     const Outcome control
-        = run(QStringLiteral("dpkg-deb"), {QStringLiteral("--field"), debPath_}, work_.path(), ToolTimeoutMs);
+        = run(testsupport::tools::dpkgDeb(), {QStringLiteral("--field"), debPath_}, work_.path(), ToolTimeoutMs);
     QVERIFY2(control.finished && control.exitCode == 0, qPrintable(describe(control)));
     const QString &text = control.output;
     const auto field = [&text](const QString &name) {
