@@ -1,6 +1,7 @@
 // The installed game: its files, its menu entry and AppStream data, and the program started from that entry.
 #include "appstream_check.h"
 #include "assets.h"
+#include "first_showing.h"
 #include "picture_names.h"
 #include "program_output.h"
 #include "test_tools.h"
@@ -28,8 +29,6 @@ namespace {
 
 constexpr QLatin1String AppId("org.krevel.Krevel");
 constexpr QLatin1String MainTitle("Krevel ver1.00EN");
-// The error box is titled with the application's title alone.
-constexpr QLatin1String ErrorBoxTitle("Krevel");
 using game::assets::IconSizes;
 // A game's places on Debian, relative to the prefix.
 constexpr QLatin1String ProgramPath("games/Krevel");
@@ -472,10 +471,7 @@ void TestInstall::startsFromItsEntry()
     const auto find
         = [&client](const auto &matches) { return client.shown(matches).value_or(testsupport::TopWindow{}); };
     const auto isMain = [](const testsupport::TopWindow &w) { return w.title.startsWith(MainTitle); };
-    // Qt's own 1 x 1 helper windows carry the application's title too; the box is a real window.
-    const auto isErrorBox = [](const testsupport::TopWindow &w) {
-        return w.title == ErrorBoxTitle && w.geometry.width() > 1 && w.geometry.height() > 1;
-    };
+    const auto isErrorBox = testsupport::isErrorBox;
 
     QDeadlineTimer deadline(WindowTimeoutMs);
     testsupport::TopWindow main;
@@ -488,13 +484,11 @@ void TestInstall::startsFromItsEntry()
     QCOMPARE(main.wmClass.section(QLatin1Char('/'), 1), entry.value(QStringLiteral("StartupWMClass")));
     QVERIFY(main.hasIcon);
 
-    // The box for a missing picture comes just after the window; give it time to show.
-    testsupport::TopWindow box;
-    deadline.setRemainingTime(brokenPictures ? WindowTimeoutMs : 2000);
-    while (box.id == 0 && !deadline.hasExpired()) {
-        QTest::qWait(100);
-        box = find(isErrorBox);
-    }
+    // The box for a missing picture comes just after the window; without one, the player's picture
+    // shows, once the first game's pictures loaded.
+    const testsupport::FirstShowing first = testsupport::waitForFirstShowing(client, main, WindowTimeoutMs);
+    QCOMPARE(first, brokenPictures ? testsupport::FirstShowing::ErrorBox : testsupport::FirstShowing::Pictures);
+    const testsupport::TopWindow box = find(isErrorBox);
     QCOMPARE(box.id != 0, brokenPictures);
 
     if (box.id != 0) {
