@@ -5,6 +5,7 @@
 #include "picture_names.h"
 #include "program_output.h"
 #include "test_tools.h"
+#include "tool_run.h"
 #include "x11_client.h"
 #include "xvfb_server.h"
 
@@ -47,27 +48,14 @@ QByteArray contents(const QString &path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-struct Outcome {
-    bool finished = false;
-    int exitCode = -1;
-    QString output;
-};
+using testsupport::Outcome;
 
+// A tool's output and errors together, as a terminal shows them.
 Outcome run(const QString &program, const QStringList &arguments, int timeoutMs)
 {
-    QProcess process;
-    process.setProcessChannelMode(QProcess::MergedChannels);
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.remove(QStringLiteral("DESTDIR")); // would move the install out of the temporary folder
-    process.setProcessEnvironment(environment);
-    process.start(program, arguments);
-    Outcome outcome;
-    outcome.finished = process.waitForFinished(timeoutMs) && process.exitStatus() == QProcess::NormalExit;
-    if (!outcome.finished)
-        process.kill();
-    outcome.exitCode = process.exitCode();
-    outcome.output = QString::fromLocal8Bit(process.readAll());
-    return outcome;
+    return testsupport::runTool(program, arguments, environment, {}, timeoutMs, testsupport::Channels::Merged);
 }
 
 // The keys of the [Desktop Entry] group, string escapes undone.

@@ -5,12 +5,13 @@
 #include "assets.h"
 #include "picture_names.h"
 #include "test_tools.h"
+#include "tool_run.h"
 
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
+#include <QProcessEnvironment>
 #include <QRegularExpression>
 #include <QSet>
 #include <QTemporaryDir>
@@ -26,16 +27,11 @@ constexpr QLatin1String Version("1.0.0");
 constexpr int BuildTimeoutMs = 900000;
 constexpr int ToolTimeoutMs = 300000;
 
-struct Outcome {
-    bool finished = false;
-    int exitCode = -1;
-    QString output;
-    QString errors;
-};
+using testsupport::describe;
+using testsupport::Outcome;
 
 Outcome run(const QString &program, const QStringList &arguments, const QString &folder, int timeoutMs)
 {
-    QProcess process;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     // A packager's shell: nothing of this test's build may leak into the package's.
     for (const char *name : {"DESTDIR", "MAKEFLAGS", "MFLAGS", "CMAKE_BUILD_PARALLEL_LEVEL", "CFLAGS", "CXXFLAGS",
@@ -45,26 +41,7 @@ Outcome run(const QString &program, const QStringList &arguments, const QString 
                        QStringLiteral("nocheck parallel=%1").arg(std::max(1, QThread::idealThreadCount())));
     environment.insert(QStringLiteral("DEB_BUILD_PROFILES"), QStringLiteral("nocheck"));
     environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
-    process.setProcessEnvironment(environment);
-    process.setWorkingDirectory(folder);
-    process.start(program, arguments);
-    Outcome outcome;
-    outcome.finished = process.waitForFinished(timeoutMs) && process.exitStatus() == QProcess::NormalExit;
-    if (!outcome.finished) {
-        process.kill();
-        process.waitForFinished(5000);
-    }
-    outcome.exitCode = process.exitCode();
-    outcome.output = QString::fromUtf8(process.readAllStandardOutput());
-    outcome.errors = QString::fromUtf8(process.readAllStandardError());
-    return outcome;
-}
-
-QString describe(const Outcome &outcome)
-{
-    return QStringLiteral("exit %1%2\n%3\n%4")
-        .arg(outcome.exitCode)
-        .arg(outcome.finished ? QString() : QStringLiteral(" (did not finish)"), outcome.output, outcome.errors);
+    return testsupport::runTool(program, arguments, environment, folder, timeoutMs);
 }
 
 // The source as a packager unpacks it: everything but the version control and the build folders.
