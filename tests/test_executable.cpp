@@ -122,8 +122,7 @@ void TestExecutable::windowOpensCentredAndClosesCleanly()
     krevel.start();
     QVERIFY2(krevel.waitForStarted(StartTimeoutMs), qPrintable(krevel.errorString()));
 
-    const auto isMain
-        = [](const TopWindow &window) { return window.title.startsWith(QStringLiteral("Krevel ver1.00EN")); };
+    const auto isMain = testsupport::isMainWindow;
     std::optional<TopWindow> window;
     const QDeadlineTimer shown(StartTimeoutMs);
     while (!window && !shown.hasExpired() && krevel.state() == QProcess::Running) {

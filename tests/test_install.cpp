@@ -29,7 +29,6 @@
 namespace {
 
 constexpr QLatin1String AppId("org.krevel.Krevel");
-constexpr QLatin1String MainTitle("Krevel ver1.00EN");
 using game::assets::IconSizes;
 // A game's places on Debian, relative to the prefix.
 constexpr QLatin1String ProgramPath("games/Krevel");
@@ -458,7 +457,7 @@ void TestInstall::startsFromItsEntry()
     const auto programSaid = [&program] { return QString::fromLocal8Bit(program.readAllStandardError()); };
     const auto find
         = [&client](const auto &matches) { return client.shown(matches).value_or(testsupport::TopWindow{}); };
-    const auto isMain = [](const testsupport::TopWindow &w) { return w.title.startsWith(MainTitle); };
+    const auto isMain = testsupport::isMainWindow;
     const auto isErrorBox = testsupport::isErrorBox;
 
     QDeadlineTimer deadline(WindowTimeoutMs);

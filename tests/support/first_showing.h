@@ -15,6 +15,12 @@
 
 namespace testsupport {
 
+// The main window's title begins with the game's name and version.
+inline bool isMainWindow(const TopWindow &window)
+{
+    return window.title.startsWith(QLatin1String("Krevel ver1.00EN"));
+}
+
 // The error boxes carry the application's title alone; Qt's own 1 x 1 helper windows carry it too,
 // and the box is a real window.
 inline bool isErrorBox(const TopWindow &window)
