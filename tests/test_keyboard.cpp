@@ -9,6 +9,7 @@
 #include "window_moves.h"
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QTest>
 #include <QTimer>
@@ -251,6 +252,7 @@ private slots:
     void lastNewsBeforeAnyPressIsThePrompt();
     void newGameLeavesTheFocusInPlace();
     void errorBoxHoldsTheGame();
+    void keysActFromALaterControl();
 
 private:
     // Shows the window and gives it the keyboard.
@@ -752,6 +754,29 @@ void TestKeyboard::errorBoxHoldsTheGame()
     // Once the box is closed the keys act again.
     key(form, Qt::Key_L);
     QCOMPARE(form.liveRegion().said(), form.lastNews());
+}
+
+// A text box that joins the window after it was built, as a later control would, keeps none of the
+// game's keys for itself: from there L speaks once, Return presses Start and a digit votes.
+void TestKeyboard::keysActFromALaterControl()
+{
+    testsupport::ShownWindow window(testsupport::seedDealing(game::Honest));
+    TFormGame &form = window.form;
+    activate(window);
+    auto *later = new QLineEdit(form.clientArea());
+    later->show();
+    later->setFocus(Qt::OtherFocusReason);
+    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(later));
+
+    const int spoken = form.liveRegion().times();
+    key(form, Qt::Key_L);
+    QCOMPARE(form.liveRegion().times() - spoken, 1);
+    key(form, Qt::Key_Return);
+    QCOMPARE(form.table().Phase, game::PhaseDayVote);
+    key(form, Qt::Key_3);
+    QCOMPARE(form.table().Votes[0], 3);
+    QCOMPARE(later->text(), QString());
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(later));
 }
 
 QTEST_MAIN(TestKeyboard)
