@@ -2,6 +2,7 @@
 #include "appstream_check.h"
 #include "assets.h"
 #include "first_showing.h"
+#include "installed_files.h"
 #include "picture_names.h"
 #include "program_output.h"
 #include "test_tools.h"
@@ -28,11 +29,11 @@
 
 namespace {
 
-constexpr QLatin1String AppId("org.krevel.Krevel");
 using game::assets::IconSizes;
+using testsupport::AppId;
 // A game's places on Debian, relative to the prefix.
-constexpr QLatin1String ProgramPath("games/Krevel");
-constexpr QLatin1String PicturesPath("share/games/krevel");
+using testsupport::PicturesPath;
+using testsupport::ProgramPath;
 // Generous: the program may run under the sanitizers, several times slower.
 constexpr int WindowTimeoutMs = 60000;
 
@@ -160,15 +161,8 @@ enum class StartFolder : std::uint8_t { Entry, Empty, BrokenPictures };
 // The files an install must hold, relative to its prefix.
 QSet<QString> expectedFiles()
 {
-    QSet<QString> files{ProgramPath, QStringLiteral("share/man/man6/Krevel.6"),
-                        QStringLiteral("share/applications/") + AppId + QStringLiteral(".desktop"),
-                        QStringLiteral("share/metainfo/") + AppId + QStringLiteral(".metainfo.xml"),
-                        QStringLiteral("share/icons/hicolor/scalable/apps/krevel.svg")};
-    for (const QString &picture : testsupport::pictureNames())
-        files << PicturesPath + QLatin1Char('/') + picture;
-    for (const int size : IconSizes)
-        files << QStringLiteral("share/icons/hicolor/%1x%1/apps/krevel.png").arg(size);
-    return files;
+    const QStringList files = testsupport::installedFiles();
+    return {files.begin(), files.end()};
 }
 
 } // namespace
@@ -248,7 +242,7 @@ void TestInstall::layout()
 
     const QFileInfo program(root.filePath(ProgramPath));
     QVERIFY(program.isExecutable());
-    QCOMPARE(contents(root.filePath(QStringLiteral("share/man/man6/Krevel.6"))),
+    QCOMPARE(contents(root.filePath(testsupport::ManualPath)),
              contents(sourcePath(QStringLiteral("packaging/Krevel.6"))));
     for (const QString &picture : testsupport::pictureNames()) {
         QVERIFY2(contents(root.filePath(PicturesPath + QLatin1Char('/') + picture))

@@ -2,8 +2,7 @@
 // by its file list and fields, and by what its build looked up. Built under nocheck: the tests it runs
 // at build time are this suite's own, and scripts/check-package.sh runs them there.
 #include "appstream_check.h"
-#include "assets.h"
-#include "picture_names.h"
+#include "installed_files.h"
 #include "test_tools.h"
 #include "tool_run.h"
 
@@ -71,22 +70,18 @@ bool copySource(const QString &from, const QString &to, QString *error)
     return true;
 }
 
-// The files of the package, as "mode path", with the folders left out.
+// The files of the package, as "mode path", with the folders left out: an install below /usr, its
+// manual page compressed, and Debian's record of the package.
 QSet<QString> expectedFiles()
 {
-    QSet<QString> files{
-        QStringLiteral("-rwxr-xr-x /usr/games/Krevel"),
-        QStringLiteral("-rw-r--r-- /usr/share/applications/org.krevel.Krevel.desktop"),
-        QStringLiteral("-rw-r--r-- /usr/share/doc/krevel/changelog.gz"),
-        QStringLiteral("-rw-r--r-- /usr/share/doc/krevel/copyright"),
-        QStringLiteral("-rw-r--r-- /usr/share/icons/hicolor/scalable/apps/krevel.svg"),
-        QStringLiteral("-rw-r--r-- /usr/share/man/man6/Krevel.6.gz"),
-        QStringLiteral("-rw-r--r-- /usr/share/metainfo/org.krevel.Krevel.metainfo.xml"),
-    };
-    for (const QString &picture : testsupport::pictureNames())
-        files << QStringLiteral("-rw-r--r-- /usr/share/games/krevel/") + picture;
-    for (const int size : game::assets::IconSizes)
-        files << QStringLiteral("-rw-r--r-- /usr/share/icons/hicolor/%1x%1/apps/krevel.png").arg(size);
+    QSet<QString> files{QStringLiteral("-rw-r--r-- /usr/share/doc/krevel/changelog.gz"),
+                        QStringLiteral("-rw-r--r-- /usr/share/doc/krevel/copyright")};
+    for (const QString &file : testsupport::installedFiles()) {
+        const bool program = file == testsupport::ProgramPath;
+        const bool manual = file == testsupport::ManualPath;
+        files << (program ? QStringLiteral("-rwxr-xr-x /usr/") : QStringLiteral("-rw-r--r-- /usr/")) + file
+                + (manual ? QStringLiteral(".gz") : QString());
+    }
     return files;
 }
 
