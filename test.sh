@@ -7,7 +7,7 @@ source scripts/common.sh
 
 build=build
 # Every test there is: a tool a test needs that is missing fails the configure instead of leaving it out.
-options=(-DKREVEL_REQUIRE_TEST_TOOLS=ON)
+options=(-DKREVEL_TEST_TOOLS=REQUIRED)
 case "${1:-}" in
     "") ;;
     --sanitize)

@@ -2,17 +2,17 @@
 #include "form_game.h"
 
 #include "pictures.h"
+#include "quiet_names.h"
 #include "texts.h"
 
-#include <QAccessible>
 #include <QEvent>
 #include <QIcon>
-#include <QKeyEvent>
 #include <QMessageBox>
 #include <QPixmap>
+#include <QScopedValueRollback>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QScrollArea>
-#include <QShortcut>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -63,42 +63,6 @@ constexpr int BoxWidth = 80;
 constexpr int BoxHeight = 21;
 constexpr QSize PictureBox{32, 32};
 
-// Sentences of the news, so that a reader pauses between them.
-QString sentences(QStringList parts, const QString &last)
-{
-    parts << last;
-    return parts.join(QStringLiteral(".\n"));
-}
-
-// While a seat's controls are named, before they are shown: a reader learns them, names and all,
-// as they show, and a name event for each of the 27 new controls would come on top. Every other
-// event goes on to the reader.
-class QuietNames {
-public:
-    QuietNames() : previous_(QAccessible::installUpdateHandler(&QuietNames::update)) { outer() = previous_; }
-    QuietNames(const QuietNames &) = delete;
-    QuietNames &operator=(const QuietNames &) = delete;
-    ~QuietNames() { QAccessible::installUpdateHandler(previous_); }
-
-private:
-    static QAccessible::UpdateHandler &outer()
-    {
-        static QAccessible::UpdateHandler handler = nullptr;
-        return handler;
-    }
-    static void update(QAccessibleEvent *event)
-    {
-        if (event->type() == QAccessible::NameChanged)
-            return;
-        // Delivered as it would be without this handler.
-        const QAccessible::UpdateHandler self = QAccessible::installUpdateHandler(outer());
-        QAccessible::updateAccessibility(event);
-        QAccessible::installUpdateHandler(self);
-    }
-
-    QAccessible::UpdateHandler previous_;
-};
-
 template <typename T> void putPending(std::vector<std::optional<T>> &pending, std::size_t at, T value)
 {
     if (pending.size() <= at)
@@ -132,8 +96,9 @@ QRect TFormGame::voteBoxGeometry(int seat)
 }
 
 TFormGame::TFormGame(std::unique_ptr<game::Random> random, QWidget *parent)
-    : QWidget(parent), random_(std::move(random)), table_(*this, *random_), live_(this)
+    : QWidget(parent), random_(std::move(random)), table_(*this, *random_)
 {
+    narrator_ = new Narrator(*this);
     setObjectName(QStringLiteral("FormGame"));
     setWindowTitle(toQString(game::text::Caption));
     setGeometry(192, 114, ClientSize.width(), ClientSize.height());
@@ -174,17 +139,9 @@ TFormGame::TFormGame(std::unique_ptr<game::Random> random, QWidget *parent)
     BtnOK->setObjectName(QStringLiteral("BtnOK"));
     BtnOK->setGeometry(351, 391, MainSize.width(), MainSize.height());
     connect(BtnOK, &QPushButton::clicked, this, &TFormGame::BtnOKClick);
-    // Its shortcut is Return, which a reader says with it; the keypad's Enter presses it too.
+    // Its shortcut is Return, which a reader says with it; the narrator's keys press it, the
+    // keypad's Enter too.
     BtnOK->setShortcut(QKeySequence(Qt::Key_Return));
-    BtnOK->installEventFilter(this);
-    const auto addKey = [this](Qt::Key key, auto action) {
-        auto *shortcut = new QShortcut(QKeySequence(key), this);
-        shortcut->setAutoRepeat(false);
-        connect(shortcut, &QShortcut::activated, this, action);
-    };
-    addKey(Qt::Key_Enter, [this] { BtnOK->click(); });
-    addKey(Qt::Key_L, [this] { live_.say(lastNews()); });
-    addKey(Qt::Key_T, [this] { live_.say(tableNews()); });
 
     EditHelp = new QLineEdit(client_);
     EditHelp->setObjectName(QStringLiteral("EditHelp"));
@@ -192,8 +149,6 @@ TFormGame::TFormGame(std::unique_ptr<game::Random> random, QWidget *parent)
     EditHelp->setFont(pixelFont(QStringLiteral("Arial"), 19));
     EditHelp->setGeometry(PromptLeft, 352, 289, PromptHeight);
     EditHelp->setAccessibleName(toQString(game::text::AccessiblePrompt));
-    ListGame->installEventFilter(this);
-    EditHelp->installEventFilter(this);
 
     setTabOrder(ListGame, BtnOK);
     setTabOrder(BtnOK, EditHelp);
@@ -237,50 +192,10 @@ void TFormGame::FormResize()
                           std::max(0, area.width() - PromptRightGap - PromptLeft), PromptHeight);
 }
 
-bool TFormGame::isGameKey(const QKeyEvent *key) const
-{
-    if ((key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
-        return false;
-    const int code = key->key();
-    const auto seats = static_cast<int>(SeatButtons.size());
-    return (code >= Qt::Key_0 && code < Qt::Key_0 + std::min(seats, 10)) || code == Qt::Key_Return
-        || code == Qt::Key_Enter || code == Qt::Key_L || code == Qt::Key_T;
-}
-
 bool TFormGame::eventFilter(QObject *watched, QEvent *event)
 {
-    switch (event->type()) {
-    case QEvent::Resize:
-        if (watched == client_ || watched == scroller_->viewport())
-            FormResize();
-        break;
-    case QEvent::ShortcutOverride:
-    case QEvent::KeyPress: {
-        auto *key = static_cast<QKeyEvent *>(event);
-        if (!isGameKey(key))
-            break;
-        // A held key acts once: its repeats are taken from the shortcuts and go nowhere. The first
-        // press goes to the shortcut, even from a box that would keep a printable key for itself.
-        if (key->isAutoRepeat()) {
-            key->accept();
-            return true;
-        }
-        if (event->type() == QEvent::ShortcutOverride)
-            return true;
-        break;
-    }
-    case QEvent::Shortcut:
-        // A click at once, without the button's tenth of a second of a pressed look: the key does
-        // what the click does, and its news is not held back.
-        if (auto *button = qobject_cast<QPushButton *>(watched);
-            button != nullptr && !static_cast<QShortcutEvent *>(event)->isAmbiguous()) {
-            button->click();
-            return true;
-        }
-        break;
-    default:
-        break;
-    }
+    if (event->type() == QEvent::Resize && (watched == client_ || watched == scroller_->viewport()))
+        FormResize();
     return QWidget::eventFilter(watched, event);
 }
 
@@ -296,67 +211,37 @@ void TFormGame::showEvent(QShowEvent *event)
         move(frame.topLeft());
     }
     // An error box opened here would come up before the window itself; show it just after.
-    deferErrors_ = true;
+    const QScopedValueRollback showing(showing_, true);
     FormShow();
-    deferErrors_ = false;
 }
 
-template <typename Handler> void TFormGame::handle(Handler &&handler)
+template <typename Handler> void TFormGame::step(Handler &&handler, News news)
 {
-    try {
-        handler();
-    } catch (const game::PictureError &error) {
-        reportError(error.message());
-    }
-}
-
-template <typename Handler> void TFormGame::press(Handler &&handler)
-{
-    // A screen reader hears the press's lines in the order they happened, then what to do next:
-    // all in one text, since readers cut off one live text with the next. It goes out after the
-    // handler, once the focus and the captions have settled, as a focus change cuts it off too; and
-    // after an error box, which would. The log keeps every line, so the news is told by where its
-    // lines stand there.
-    const int linesBefore = ListGame->count();
-    const QString promptBefore = EditHelp->text();
-    pressing_ = true;
-    handle(std::forward<Handler>(handler));
-    pressing_ = false;
-    applyPending();
-    if (ListGame->count() == linesBefore && EditHelp->text() == promptBefore)
+    if (stepping_)
         return;
-    newsFrom_ = linesBefore;
-    newsTo_ = ListGame->count();
-    newsPrompt_ = EditHelp->text();
-    if (QAccessible::isActive())
-        live_.say(lastNews());
-}
-
-QString TFormGame::lastNews() const
-{
-    if (!newsPrompt_)
-        return EditHelp->text();
-    QStringList lines;
-    const int count = ListGame->count();
-    for (int k = newsFrom_; k < newsTo_; ++k)
-        lines << ListGame->line(count - 1 - k);
-    return sentences(lines, *newsPrompt_);
-}
-
-QString TFormGame::tableNews() const
-{
-    QStringList seats;
-    for (std::size_t i = 0; i < SeatButtons.size(); ++i) {
-        if (SeatButtons[i] == nullptr)
-            continue;
-        QStringList parts{NameBoxes[i]->text()};
-        if (const QString shown = SeatButtons[i]->accessibleDescription(); !shown.isEmpty())
-            parts << shown;
-        if (const QString vote = VoteBoxes[i]->text(); !vote.isEmpty())
-            parts << toQString(game::text::ReadVote) + vote;
-        seats << parts.join(QStringLiteral(", "));
+    const QScopedValueRollback stepping(stepping_, true);
+    const Narrator::Mark before = narrator_->mark();
+    std::optional<QString> error;
+    {
+        // The error box shows over what the step did so far, and the news goes out after the box,
+        // which would cut it off.
+        const auto shown = qScopeGuard([this] { applyPending(); });
+        try {
+            handler();
+        } catch (const game::PictureError &failure) {
+            error = failure.message();
+        }
     }
-    return sentences(seats, EditHelp->text());
+    if (error)
+        reportError(*error);
+    if (news == News::Told)
+        narrator_->tell(before);
+}
+
+void TFormGame::changed()
+{
+    if (!stepping_)
+        applyPending();
 }
 
 void TFormGame::applyPending()
@@ -366,8 +251,14 @@ void TFormGame::applyPending()
         const auto at = static_cast<std::size_t>(seat);
         std::optional<QString> name = at < pending.names.size() ? std::exchange(pending.names[at], {}) : std::nullopt;
         buildSeat(seat, name.value_or(QString()));
-        if (const std::optional<QIcon> icon = at < pending.icons.size() ? pending.icons[at] : std::nullopt)
+        if (const std::optional<QIcon> icon
+            = at < pending.icons.size() ? std::exchange(pending.icons[at], {}) : std::nullopt)
             SeatButtons[at]->setIcon(*icon);
+    }
+    for (std::size_t i = 0; i < pending.icons.size(); ++i) {
+        const std::optional<QIcon> &icon = pending.icons[i];
+        if (icon && i < SeatButtons.size() && SeatButtons[i] != nullptr)
+            SeatButtons[i]->setIcon(*icon);
     }
     for (std::size_t i = 0; i < pending.names.size(); ++i) {
         const std::optional<QString> &name = pending.names[i];
@@ -403,9 +294,8 @@ void TFormGame::applyPending()
 
 void TFormGame::reportError(const QString &message)
 {
-    applyPending(); // the box shows over what the press did so far
     const QString title = toQString(game::text::ApplicationTitle);
-    if (deferErrors_) {
+    if (showing_) {
         QTimer::singleShot(0, this, [this, title, message] { errorBox_(this, title, message); });
         return;
     }
@@ -414,12 +304,12 @@ void TFormGame::reportError(const QString &message)
 
 void TFormGame::init(quint8 n)
 {
-    handle([this, n] { table_.init(n); });
+    step([this, n] { table_.init(n); }, News::Untold);
 }
 
 void TFormGame::BtnOKClick()
 {
-    press([this] { table_.BtnOKClick(); });
+    step([this] { table_.BtnOKClick(); }, News::Told);
 }
 
 void TFormGame::buttononclick(QObject *sender)
@@ -428,7 +318,7 @@ void TFormGame::buttononclick(QObject *sender)
     if (!tag.isValid())
         return;
     const int seat = tag.toInt();
-    press([this, seat] { table_.buttononclick(seat); });
+    step([this, seat] { table_.buttononclick(seat); }, News::Told);
 }
 
 void TFormGame::insertLogLine(std::string_view line)
@@ -439,22 +329,19 @@ void TFormGame::insertLogLine(std::string_view line)
 void TFormGame::setPrompt(std::string_view text)
 {
     pending_.prompt = toQString(text);
-    if (!pressing_)
-        applyPending();
+    changed();
 }
 
 void TFormGame::setMainCaption(std::string_view caption)
 {
     pending_.caption = toQString(caption);
-    if (!pressing_)
-        applyPending();
+    changed();
 }
 
 void TFormGame::setMainEnabled(bool enabled)
 {
     pending_.enabled = enabled;
-    if (!pressing_)
-        applyPending();
+    changed();
 }
 
 void TFormGame::showMainButton()
@@ -470,13 +357,10 @@ void TFormGame::createSeat(std::int32_t seat)
         NameBoxes.resize(at + 1, nullptr);
         VoteBoxes.resize(at + 1, nullptr);
     }
-    if (pressing_) {
-        // Made at the press's end with its name: made now, it would be named twice over, and a
-        // reader sent every step, for controls it has never seen.
-        pending_.newSeats.push_back(seat);
-        return;
-    }
-    buildSeat(seat, {});
+    // Made at the step's end with its name: made now, it would be named twice over, and a reader
+    // sent every step, for controls it has never seen.
+    pending_.newSeats.push_back(seat);
+    changed();
 }
 
 void TFormGame::buildSeat(std::int32_t seat, const QString &seatName)
@@ -511,9 +395,6 @@ void TFormGame::buildSeat(std::int32_t seat, const QString &seatName)
         const QuietNames quiet;
         nameSeat(at, seatName);
     }
-    for (QWidget *control :
-         {static_cast<QWidget *>(button), static_cast<QWidget *>(name), static_cast<QWidget *>(vote)})
-        control->installEventFilter(this);
     button->show();
     name->show();
     vote->show();
@@ -563,38 +444,23 @@ void TFormGame::destroySeat(std::int32_t seat)
 
 void TFormGame::setSeatName(std::int32_t seat, std::string_view name)
 {
-    const auto at = static_cast<std::size_t>(seat);
-    if (pressing_)
-        putPending(pending_.names, at, toQString(name));
-    else
-        nameSeat(at, toQString(name));
+    putPending(pending_.names, static_cast<std::size_t>(seat), toQString(name));
+    changed();
 }
 
 void TFormGame::setSeatVote(std::int32_t seat, std::string_view text)
 {
-    const auto at = static_cast<std::size_t>(seat);
-    if (pressing_)
-        putPending(pending_.votes, at, toQString(text));
-    else
-        setTextIfNew(VoteBoxes[at], toQString(text));
+    putPending(pending_.votes, static_cast<std::size_t>(seat), toQString(text));
+    changed();
 }
 
 void TFormGame::setSeatPicture(std::int32_t seat, std::string_view file)
 {
+    // Loaded now, where the rules ask for it, so that a failed load ends the step here; shown with
+    // the rest.
     const QImage picture = game::loadPicture(toQString(file));
     const auto at = static_cast<std::size_t>(seat);
-    const QIcon icon(QPixmap::fromImage(picture));
-    const QString description = describePicture(file);
-    QPushButton *button = SeatButtons[at];
-    if (button == nullptr) {
-        // A seat that is made at the press's end.
-        putPending(pending_.icons, at, icon);
-        putPending(pending_.descriptions, at, description);
-        return;
-    }
-    button->setIcon(icon);
-    if (pressing_)
-        putPending(pending_.descriptions, at, description);
-    else if (button->accessibleDescription() != description)
-        button->setAccessibleDescription(description);
+    putPending(pending_.icons, at, QIcon(QPixmap::fromImage(picture)));
+    putPending(pending_.descriptions, at, describePicture(file));
+    changed();
 }

@@ -1,9 +1,10 @@
 // TFormGame: the main window. It builds the controls, shows what the table tells it, and forwards
-// the clicks to the table.
+// the clicks and the keys to the table.
 #pragma once
 
 #include "game_log.h"
 #include "live_region.h"
+#include "narrator.h"
 #include "random.h"
 #include "table.h"
 #include "view.h"
@@ -23,7 +24,6 @@
 #include <vector>
 
 class QScrollArea;
-class QKeyEvent;
 
 class TFormGame : public QWidget, private game::View {
     Q_OBJECT
@@ -54,11 +54,11 @@ public:
     void setErrorBox(ErrorBox box) { errorBox_ = std::move(box); }
 
     // What a screen reader was last told, for tests that read it without one.
-    const LiveRegion &liveRegion() const { return live_; }
+    const LiveRegion &liveRegion() const { return narrator_->liveRegion(); }
     // What the table shows now, seat by seat, then the prompt: what T says.
-    QString tableNews() const;
+    QString tableNews() const { return narrator_->tableNews(); }
     // What the last press that changed anything was heard to say, or the prompt before any: what L says.
-    QString lastNews() const;
+    QString lastNews() const { return narrator_->lastNews(); }
 
     GameLog *ListGame = nullptr;
     QPushButton *BtnOK = nullptr;
@@ -75,8 +75,6 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    // Whether the key is one of the window's own: a seat's digit, Return, Enter, L or T.
-    bool isGameKey(const QKeyEvent *key) const;
     // Where seat i's controls stand on the client area: rows of three to the right of the log.
     static QRect seatButtonGeometry(int seat);
     static QRect nameBoxGeometry(int seat);
@@ -87,12 +85,16 @@ private:
     void FormResize();
     void FormDestroy();
 
-    // Runs an event handler; a picture that fails to load ends it and is reported.
-    template <typename Handler> void handle(Handler &&handler);
-    // Runs the handler of a press and then tells a screen reader what the press did.
-    template <typename Handler> void press(Handler &&handler);
+    // Whether a step tells a screen reader what it did: a press does, a game dealt by itself not.
+    enum class News : std::uint8_t { Told, Untold };
+    // Runs one step a player caused, or the first showing, as one scope: what the table shows waits
+    // for its end and is shown once, on every way out; a picture that fails to load ends the step
+    // and is reported over what it showed; then the news goes out.
+    template <typename Handler> void step(Handler &&handler, News news);
     void reportError(const QString &message);
-    // Shows what a press left for its end; a reader then gets one event per control that changed.
+    // Something the table shows has changed: shown at once, or at the running step's end.
+    void changed();
+    // Shows what waited for the step's end; a reader then gets one event per control that changed.
     void applyPending();
 
     void insertLogLine(std::string_view line) override;
@@ -115,12 +117,8 @@ private:
     QWidget *client_ = nullptr;
     QPalette namePalette_;
     ErrorBox errorBox_;
-    LiveRegion live_;
-    // The last news: the log lines it told, counted from the oldest, and the prompt after it.
-    int newsFrom_ = 0;
-    int newsTo_ = 0;
-    std::optional<QString> newsPrompt_;
-    // What a press sets on the boxes, the prompt and the main button, shown once at its end: a vote
+    Narrator *narrator_ = nullptr;
+    // What a step sets on the seats, the prompt and the main button, shown once at its end: a vote
     // box can change a dozen times in one press, and a reader would be sent every step.
     struct Pending {
         std::vector<std::int32_t> newSeats;
@@ -136,7 +134,9 @@ private:
     // The seat control that had the focus as its seat went, by seat and place (button, name, vote):
     // its successor takes the focus, which stays where it was in the tab chain.
     std::optional<std::pair<std::int32_t, int>> lostFocus_;
-    bool pressing_ = false;
+    // Set for a step's length, box and all: nothing re-enters the table from inside an error box's loop.
+    bool stepping_ = false;
     bool shown_ = false;
-    bool deferErrors_ = false;
+    // Set for the first showing's length: its error box comes up once the window stands.
+    bool showing_ = false;
 };

@@ -146,6 +146,7 @@ void LiveRegion::say(const QString &text)
     auto *notice = static_cast<LiveNotice *>(notice_);
     const bool first = notice->said.isEmpty();
     notice->said = text;
+    ++times_;
 #if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
     Q_UNUSED(first);
     QAccessibleAnnouncementEvent announcement(notice, text);

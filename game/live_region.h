@@ -17,7 +17,10 @@ public:
     void say(const QString &text);
     // The last text said, heard or not.
     QString said() const;
+    // How many times a text was said, heard or not.
+    int times() const { return times_; }
 
 private:
     QWidget *notice_;
+    int times_ = 0;
 };

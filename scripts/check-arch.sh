@@ -92,7 +92,7 @@ for arch in "$@"; do
     build=build-$arch
     krevel_configure "$build" -DCMAKE_SYSTEM_NAME=Linux -DCMAKE_SYSTEM_PROCESSOR="$cpu" \
         -DCMAKE_CXX_COMPILER="$triplet-g++" -DCMAKE_CROSSCOMPILING_EMULATOR="$emulator" \
-        -DKREVEL_FIND_TEST_TOOLS=OFF -DKREVEL_BUILD_TOOLS=OFF
+        -DKREVEL_TEST_TOOLS=OFF -DKREVEL_BUILD_TOOLS=OFF
     krevel_build "$build"
     (cd "$build" && ctest --output-on-failure --parallel "$(nproc)")
     echo "== $arch: the tests passed under the emulator ($((SECONDS - started)) s so far)"

@@ -54,7 +54,7 @@ if grep -E 'Test +#[0-9]+: (test_executable|test_screen_reader|test_wayland|test
 fi
 cache=$(ls "$work"/check/obj-*/CMakeCache.txt)
 grep -qx 'BUILD_TESTING:BOOL=ON' "$cache"
-grep -qx 'KREVEL_FIND_TEST_TOOLS:BOOL=OFF' "$cache"
+grep -qx 'KREVEL_TEST_TOOLS:STRING=OFF' "$cache"
 grep -qx 'KREVEL_BUILD_TOOLS:BOOL=OFF' "$cache"
 # Qt's features (QT_FEATURE_*) describe the installed Qt, not a lookup.
 if grep -vE '^(//|#|QT_FEATURE_)' "$cache" | grep -iE '^[^:]*(atspi|x11|xtst|glib|gobject|xvfb|weston|lintian|appstream|clang)[^:]*:'; then

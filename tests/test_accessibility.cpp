@@ -2,6 +2,7 @@
 #include "moves.h"
 #include "picture_folder.h"
 #include "qt_text.h"
+#include "quiet_names.h"
 #include "seat_pictures.h"
 #include "seeds.h"
 #include "shown_window.h"
@@ -13,6 +14,7 @@
 #include <QTest>
 
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -32,6 +34,18 @@ std::uint64_t seedWithDeaths(game::Role playerRole)
     });
 }
 
+// The events a recording handler was given, by type.
+std::vector<QAccessible::Event> &heard()
+{
+    static std::vector<QAccessible::Event> events;
+    return events;
+}
+
+void record(QAccessibleEvent *event)
+{
+    heard().push_back(event->type());
+}
+
 } // namespace
 
 class TestAccessibility : public QObject {
@@ -44,6 +58,8 @@ private slots:
     void descriptionStaysWithAFailedLoad_data();
     void descriptionStaysWithAFailedLoad();
     void logLinesAreItems();
+    void quietNamesNest_data();
+    void quietNamesNest();
 
 private:
     // Names, roles and values of every control; seat descriptions against the pictures shown.
@@ -298,6 +314,41 @@ void TestAccessibility::logLinesAreItems()
     QCOMPARE(oldest->text(QAccessible::Name), QStringLiteral("============="));
     QCOMPARE(log->indexOfChild(oldest), form.ListGame->count() - 1);
     QCOMPARE(log->child(0)->text(QAccessible::Name), form.ListGame->line(0));
+}
+
+void TestAccessibility::quietNamesNest_data()
+{
+    QTest::addColumn<int>("depth");
+    QTest::newRow("alone") << 1;
+    QTest::newRow("inside another") << 2;
+    QTest::newRow("three deep") << 3;
+}
+
+// However deeply nested, the quiet scopes hold back the name events and pass every other event on
+// once to the handler they found, which is back in place after them.
+void TestAccessibility::quietNamesNest()
+{
+    QFETCH(int, depth);
+    heard().clear();
+    const QAccessible::UpdateHandler before = QAccessible::installUpdateHandler(&record);
+    QWidget control;
+    {
+        std::vector<std::unique_ptr<QuietNames>> scopes;
+        scopes.reserve(static_cast<std::size_t>(depth));
+        for (int k = 0; k < depth; ++k)
+            scopes.push_back(std::make_unique<QuietNames>());
+        // Offscreen Qt delivers no event at all, so the events go to the handler in place by hand.
+        const QAccessible::UpdateHandler inPlace = QAccessible::installUpdateHandler(nullptr);
+        QAccessible::installUpdateHandler(inPlace);
+        QVERIFY(inPlace != &record);
+        QAccessibleEvent named(&control, QAccessible::NameChanged);
+        QAccessibleEvent shown(&control, QAccessible::ObjectShow);
+        inPlace(&named);
+        inPlace(&shown);
+    }
+    const QAccessible::UpdateHandler after = QAccessible::installUpdateHandler(before);
+    QVERIFY(after == &record);
+    QCOMPARE(heard(), std::vector<QAccessible::Event>{QAccessible::ObjectShow});
 }
 
 QTEST_MAIN(TestAccessibility)

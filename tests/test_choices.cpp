@@ -79,29 +79,23 @@ void reach(ScriptedGame &g, Choice choice, game::Role player)
 }
 
 // Everything a click could change, as one text, so that "nothing happened" is one comparison.
-QString state(const ScriptedGame &g)
+QString state(const testsupport::RecordingView &view, const game::Table &table)
 {
     QStringList parts;
-    parts << QString::number(g.view.log.size()) << testsupport::qs(g.view.prompt) << testsupport::qs(g.view.caption)
-          << QString::number(g.view.enabled) << QString::number(g.table.mainEnabled()) << QString::number(g.table.Phase)
-          << QString::number(g.table.CheckPending);
-    for (const auto vote : g.table.Votes)
+    parts << QString::number(view.log.size()) << testsupport::qs(view.prompt) << testsupport::qs(view.caption)
+          << QString::number(view.enabled) << QString::number(table.mainEnabled()) << QString::number(table.Phase)
+          << QString::number(table.CheckPending);
+    for (const auto vote : table.Votes)
         parts << QString::number(vote);
-    for (const auto known : g.table.KnownKrevel)
+    for (const auto known : table.KnownKrevel)
         parts << QString::number(known);
-    parts << testsupport::voteBoxes(g.view) << testsupport::pictures(g.view);
+    parts << testsupport::voteBoxes(view) << testsupport::pictures(view);
     return parts.join(QLatin1Char('|'));
 }
 
-// Clicks on every seat, one by one: none of them may change anything.
-void clicksChangeNothing(ScriptedGame &g)
-{
-    const QString before = state(g);
-    for (std::int32_t seat = 0; seat < 9; ++seat) {
-        g.click(seat);
-        QCOMPARE(state(g), before);
-    }
-}
+// When no seat click may change anything: before "Start", after a krevel's introduction, after the
+// commissar's check, and once the game is over.
+enum class Moment : std::uint8_t { AtStart, AfterIntroduction, AfterCheck, AtNewGame };
 
 // One seat click and what it leaves: the new log lines, the prompt, the main button, the player's
 // vote and vote box, the check and the krevel found, the clicked seat's picture.
@@ -124,6 +118,7 @@ struct Click {
 } // namespace
 
 Q_DECLARE_METATYPE(Choice)
+Q_DECLARE_METATYPE(Moment)
 Q_DECLARE_METATYPE(Click)
 
 class TestChoices : public QObject {
@@ -137,10 +132,8 @@ private slots:
     void invalidAfterValidKeepsTheVote_data();
     void invalidAfterValidKeepsTheVote();
     void validCheckAfterInvalidOne();
-    void clicksAfterTheCheckDoNothing();
-    void clicksAtStartDoNothing();
-    void clicksAfterTheIntroductionDoNothing();
-    void clicksAtNewGameDoNothing();
+    void clicksDoNothing_data();
+    void clicksDoNothing();
     void failedKrevelPictureInTheCheck();
 };
 
@@ -406,55 +399,57 @@ void TestChoices::validCheckAfterInvalidOne()
                  "Morning. Please vote", "OK", false);
 }
 
-void TestChoices::clicksAfterTheCheckDoNothing()
+void TestChoices::clicksDoNothing_data()
 {
-    ScriptedGame g;
-    CHECKED(reach(g, Check, game::Commissar));
-    g.click(4);
-    QCOMPARE(testsupport::toList(g.table.KnownKrevel), QList<int>{4});
-    const QString after = state(g);
-    for (const int seat : {7, 4, 0, 3, 6, 1, 2, 5, 8}) {
-        g.click(seat);
-        QCOMPARE(state(g), after);
-    }
+    QTest::addColumn<Moment>("moment");
+    QTest::newRow("at Start") << Moment::AtStart;
+    QTest::newRow("after the introduction") << Moment::AfterIntroduction;
+    QTest::newRow("after the check") << Moment::AfterCheck;
+    QTest::newRow("at New Game") << Moment::AtNewGame;
 }
 
-void TestChoices::clicksAtStartDoNothing()
+// Clicks on every seat, one by one, the krevel found among the first: none may change anything.
+void TestChoices::clicksDoNothing()
 {
+    QFETCH(Moment, moment);
     ScriptedGame g;
-    CHECKED(deal(g, game::Krevel));
-    clicksChangeNothing(g);
-}
-
-void TestChoices::clicksAfterTheIntroductionDoNothing()
-{
-    ScriptedGame g;
-    CHECKED(deal(g, game::Krevel));
-    g.press();
-    QCOMPARE(testsupport::qs(g.view.prompt), QStringLiteral("It is 1st night, krevel introduce"));
-    clicksChangeNothing(g);
-}
-
-void TestChoices::clicksAtNewGameDoNothing()
-{
-    // Any finished game will do; this one is played out by a seeded player.
+    // A finished game is played out by a seeded player; any will do.
     game::SeededRandom random(2024);
     game::SeededRandom player(4202);
-    testsupport::RecordingView view;
-    game::Table table(view, random);
-    table.init(9);
-    QVERIFY(testsupport::playToEnd(table, player) >= 0);
-    QCOMPARE(view.caption, std::string("New Game"));
-    const auto before = view.log.size();
-    const auto votes = table.Votes;
-    for (std::int32_t seat = 0; seat < 9; ++seat)
-        table.buttononclick(seat);
-    QCOMPARE(view.log.size(), before);
-    QCOMPARE(view.caption, std::string("New Game"));
-    QCOMPARE(view.prompt, std::string("Game over"));
-    QVERIFY(view.enabled);
-    QCOMPARE(table.Votes, votes);
-    QCOMPARE(table.Phase, game::PhaseOver);
+    testsupport::RecordingView finishedView;
+    game::Table finished(finishedView, random);
+    switch (moment) {
+    case Moment::AtStart:
+        CHECKED(deal(g, game::Krevel));
+        break;
+    case Moment::AfterIntroduction:
+        CHECKED(deal(g, game::Krevel));
+        g.press();
+        QCOMPARE(testsupport::qs(g.view.prompt), QStringLiteral("It is 1st night, krevel introduce"));
+        break;
+    case Moment::AfterCheck:
+        CHECKED(reach(g, Check, game::Commissar));
+        g.click(4);
+        QCOMPARE(testsupport::toList(g.table.KnownKrevel), QList<int>{4});
+        break;
+    case Moment::AtNewGame:
+        finished.init(9);
+        QVERIFY(testsupport::playToEnd(finished, player) >= 0);
+        QCOMPARE(finishedView.caption, std::string("New Game"));
+        QCOMPARE(finishedView.prompt, std::string("Game over"));
+        break;
+    }
+    const bool over = moment == Moment::AtNewGame;
+    const testsupport::RecordingView &view = over ? finishedView : g.view;
+    const game::Table &table = over ? finished : g.table;
+    const QString before = state(view, table);
+    for (const int seat : {7, 4, 0, 3, 6, 1, 2, 5, 8}) {
+        if (over)
+            finished.buttononclick(seat);
+        else
+            g.click(seat);
+        QCOMPARE(state(view, table), before);
+    }
 }
 
 // The krevel picture fails in the player's check: the check stands, and the night can go on.

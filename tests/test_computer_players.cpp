@@ -105,54 +105,46 @@ bool contains(const std::vector<std::int32_t> &list, std::int32_t seat)
     return std::find(list.begin(), list.end(), seat) != list.end();
 }
 
-QString checkDayVote(Position &p, std::int32_t i)
-{
-    const Snapshot before(p);
-    p.view.events.clear();
-    p.table.ComputerDayVote(i);
-    const auto &t = p.table;
-    const std::int32_t b = t.Votes[at(i)];
-    if (b < 0 || b >= 9)
-        return QStringLiteral("no vote (%1)").arg(b);
-    if (b == i)
-        return QStringLiteral("voted for itself");
-    if (!t.Alive[at(b)])
-        return QStringLiteral("voted for the dead seat %1").arg(b);
-    if (t.Roles[at(i)] == game::Krevel && t.Roles[at(b)] == game::Krevel)
-        return QStringLiteral("a krevel voted for the krevel %1").arg(b);
-    if (t.Roles[at(i)] == game::Commissar && !before.known.empty() && !contains(before.known, b))
-        return QStringLiteral("the commissar voted for %1, not a krevel it found").arg(b);
-    if (p.view.seats[at(i)].vote != p.name(b))
-        return QStringLiteral("vote box reads '%1'").arg(QString::fromStdString(p.view.seats[at(i)].vote));
-    const std::string line = p.name(i) + " votes for " + p.name(b);
-    if (p.view.log.size() != before.logSize + 1 || p.view.log.back() != line)
-        return QStringLiteral("the log does not end in exactly '%1'").arg(QString::fromStdString(line));
-    if (p.view.events != std::vector<std::string>{"log:" + line})
-        return QStringLiteral("showed more than its log line");
-    if (t.KnownKrevel != before.known)
-        return QStringLiteral("the found krevel changed");
-    return before.othersUnchanged(p, i);
-}
+enum class Choosing : std::uint8_t { DayVote, NightPick };
 
-QString checkNightPick(Position &p, std::int32_t i)
+// A computer seat's day vote or night pick: a living seat other than its own, by the rules of its
+// role, shown in its vote box; a day vote is logged, a night pick is not; nothing else changes.
+QString checkChoice(Position &p, std::int32_t i, Choosing choosing)
 {
+    const bool day = choosing == Choosing::DayVote;
+    const QString noun = day ? QStringLiteral("vote") : QStringLiteral("pick");
+    const QString verb = day ? QStringLiteral("voted for") : QStringLiteral("picked");
     const Snapshot before(p);
     p.view.events.clear();
-    p.table.ComputerNightPick(i);
+    if (day)
+        p.table.ComputerDayVote(i);
+    else
+        p.table.ComputerNightPick(i);
     const auto &t = p.table;
     const std::int32_t b = t.Votes[at(i)];
     if (b < 0 || b >= 9)
-        return QStringLiteral("no pick (%1)").arg(b);
+        return QStringLiteral("no %1 (%2)").arg(noun).arg(b);
     if (b == i)
-        return QStringLiteral("picked itself");
+        return verb + QStringLiteral(" itself");
     if (!t.Alive[at(b)])
-        return QStringLiteral("picked the dead seat %1").arg(b);
-    if (t.Roles[at(b)] == game::Krevel)
+        return verb + QStringLiteral(" the dead seat %1").arg(b);
+    if (day && t.Roles[at(i)] == game::Krevel && t.Roles[at(b)] == game::Krevel)
+        return QStringLiteral("a krevel voted for the krevel %1").arg(b);
+    if (day && t.Roles[at(i)] == game::Commissar && !before.known.empty() && !contains(before.known, b))
+        return QStringLiteral("the commissar voted for %1, not a krevel it found").arg(b);
+    if (!day && t.Roles[at(b)] == game::Krevel)
         return QStringLiteral("picked the krevel %1").arg(b);
     if (p.view.seats[at(i)].vote != p.name(b))
         return QStringLiteral("vote box reads '%1'").arg(QString::fromStdString(p.view.seats[at(i)].vote));
-    if (p.view.log.size() != before.logSize || !p.view.events.empty())
+    if (day) {
+        const std::string line = p.name(i) + " votes for " + p.name(b);
+        if (p.view.log.size() != before.logSize + 1 || p.view.log.back() != line)
+            return QStringLiteral("the log does not end in exactly '%1'").arg(QString::fromStdString(line));
+        if (p.view.events != std::vector<std::string>{"log:" + line})
+            return QStringLiteral("showed more than its log line");
+    } else if (p.view.log.size() != before.logSize || !p.view.events.empty()) {
         return QStringLiteral("a night pick logged or showed something");
+    }
     if (t.KnownKrevel != before.known)
         return QStringLiteral("the found krevel changed");
     return before.othersUnchanged(p, i);
@@ -237,10 +229,10 @@ void TestComputerPlayers::choicesKeepToTheRules()
             if (!p.table.Alive[at(i)])
                 continue;
             for (int round = 0; round < 3; ++round) {
-                QString problem = checkDayVote(p, i);
+                QString problem = checkChoice(p, i, Choosing::DayVote);
                 const char *what = "day vote";
                 if (problem.isEmpty() && p.table.Roles[at(i)] == game::Krevel) {
-                    problem = checkNightPick(p, i);
+                    problem = checkChoice(p, i, Choosing::NightPick);
                     what = "night pick";
                 }
                 if (problem.isEmpty() && p.table.Roles[at(i)] == game::Commissar) {

@@ -1,4 +1,5 @@
 // The real program under its own X server: its window's caption, size and place, and a clean exit on close.
+#include "first_showing.h"
 #include "grid.h"
 #include "picture_names.h"
 #include "program_output.h"
@@ -121,8 +122,7 @@ void TestExecutable::windowOpensCentredAndClosesCleanly()
     krevel.start();
     QVERIFY2(krevel.waitForStarted(StartTimeoutMs), qPrintable(krevel.errorString()));
 
-    const auto isMain
-        = [](const TopWindow &window) { return window.title.startsWith(QStringLiteral("Krevel ver1.00EN")); };
+    const auto isMain = testsupport::isMainWindow;
     std::optional<TopWindow> window;
     const QDeadlineTimer shown(StartTimeoutMs);
     while (!window && !shown.hasExpired() && krevel.state() == QProcess::Running) {
@@ -148,8 +148,13 @@ void TestExecutable::windowOpensCentredAndClosesCleanly()
         QFAIL("the window went away before it was closed");
     QCOMPARE(window->geometry.size(), ClientSize);
     QCOMPARE(window->geometry.topLeft(), centred.topLeft());
-    QVERIFY2(!display.shown([](const TopWindow &w) { return w.title == QStringLiteral("Krevel"); }),
-             "an error box came up at start");
+    // No error box: the player's picture shows, which it does only once the first game's pictures loaded.
+    const testsupport::FirstShowing first = testsupport::waitForFirstShowing(display, *window, StartTimeoutMs);
+    QVERIFY2(first != testsupport::FirstShowing::ErrorBox, "an error box came up at start");
+    QVERIFY2(first == testsupport::FirstShowing::Pictures,
+             qPrintable(QStringLiteral("the player's picture did not show within %1 ms; windows: %2")
+                            .arg(StartTimeoutMs)
+                            .arg(describe(display))));
 
     QVERIFY2(window->takesDelete, "the window does not take WM_DELETE_WINDOW");
     display.close(window->id);

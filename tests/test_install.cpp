@@ -1,8 +1,12 @@
 // The installed game: its files, its menu entry and AppStream data, and the program started from that entry.
 #include "appstream_check.h"
 #include "assets.h"
+#include "first_showing.h"
+#include "installed_files.h"
 #include "picture_names.h"
 #include "program_output.h"
+#include "test_tools.h"
+#include "tool_run.h"
 #include "x11_client.h"
 #include "xvfb_server.h"
 
@@ -16,7 +20,6 @@
 #include <QProcess>
 #include <QScopeGuard>
 #include <QSet>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QXmlStreamReader>
@@ -28,17 +31,11 @@
 
 namespace {
 
-constexpr QLatin1String AppId("org.krevel.Krevel");
-constexpr QLatin1String MainTitle("Krevel ver1.00EN");
-// The error box is titled with the application's title alone.
-constexpr QLatin1String ErrorBoxTitle("Krevel");
 using game::assets::IconSizes;
+using testsupport::AppId;
 // A game's places on Debian, relative to the prefix.
-constexpr QLatin1String ProgramPath("games/Krevel");
-// The package's name as a command and as a manual page: links to the program and its page.
-constexpr QLatin1String CommandPath("games/krevel");
-constexpr QLatin1String CommandManualPath("share/man/man6/krevel.6");
-constexpr QLatin1String PicturesPath("share/games/krevel");
+using testsupport::PicturesPath;
+using testsupport::ProgramPath;
 // Generous: the program may run under the sanitizers, several times slower.
 constexpr int WindowTimeoutMs = 60000;
 
@@ -53,27 +50,14 @@ QByteArray contents(const QString &path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-struct Outcome {
-    bool finished = false;
-    int exitCode = -1;
-    QString output;
-};
+using testsupport::Outcome;
 
+// A tool's output and errors together, as a terminal shows them.
 Outcome run(const QString &program, const QStringList &arguments, int timeoutMs)
 {
-    QProcess process;
-    process.setProcessChannelMode(QProcess::MergedChannels);
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.remove(QStringLiteral("DESTDIR")); // would move the install out of the temporary folder
-    process.setProcessEnvironment(environment);
-    process.start(program, arguments);
-    Outcome outcome;
-    outcome.finished = process.waitForFinished(timeoutMs) && process.exitStatus() == QProcess::NormalExit;
-    if (!outcome.finished)
-        process.kill();
-    outcome.exitCode = process.exitCode();
-    outcome.output = QString::fromLocal8Bit(process.readAll());
-    return outcome;
+    return testsupport::runTool(program, arguments, environment, {}, timeoutMs, testsupport::Channels::Merged);
 }
 
 // The keys of the [Desktop Entry] group, string escapes undone.
@@ -179,18 +163,11 @@ enum class StartFolder : std::uint8_t { Entry, Empty, BrokenPictures };
 // The files an install must hold, relative to its prefix.
 QSet<QString> expectedFiles()
 {
-    QSet<QString> files{ProgramPath,
-                        CommandPath,
-                        QStringLiteral("share/man/man6/Krevel.6"),
-                        CommandManualPath,
-                        QStringLiteral("share/applications/") + AppId + QStringLiteral(".desktop"),
-                        QStringLiteral("share/metainfo/") + AppId + QStringLiteral(".metainfo.xml"),
-                        QStringLiteral("share/icons/hicolor/scalable/apps/krevel.svg")};
-    for (const QString &picture : testsupport::pictureNames())
-        files << PicturesPath + QLatin1Char('/') + picture;
-    for (const int size : IconSizes)
-        files << QStringLiteral("share/icons/hicolor/%1x%1/apps/krevel.png").arg(size);
-    return files;
+    const QStringList files = testsupport::installedFiles();
+    QSet<QString> expected(files.begin(), files.end());
+    for (const testsupport::InstalledLink &link : testsupport::InstalledLinks)
+        expected << link.path;
+    return expected;
 }
 
 } // namespace
@@ -271,14 +248,13 @@ void TestInstall::layout()
     const QFileInfo program(root.filePath(ProgramPath));
     QVERIFY(program.isExecutable());
     // Relative links, so that they hold wherever the prefix is moved.
-    const auto linkText = [&](const QString &path) {
+    for (const testsupport::InstalledLink &link : testsupport::InstalledLinks) {
         char target[256] = {};
-        const ssize_t length = ::readlink(QFile::encodeName(root.filePath(path)).constData(), target, sizeof target);
-        return length > 0 ? QString::fromLocal8Bit(target, length) : QString();
-    };
-    QCOMPARE(linkText(CommandPath), QStringLiteral("Krevel"));
-    QCOMPARE(linkText(CommandManualPath), QStringLiteral("Krevel.6"));
-    QCOMPARE(contents(root.filePath(QStringLiteral("share/man/man6/Krevel.6"))),
+        const ssize_t length
+            = ::readlink(QFile::encodeName(root.filePath(link.path)).constData(), target, sizeof target);
+        QCOMPARE(length > 0 ? QString::fromLocal8Bit(target, length) : QString(), QString(link.target));
+    }
+    QCOMPARE(contents(root.filePath(testsupport::ManualPath)),
              contents(sourcePath(QStringLiteral("packaging/Krevel.6"))));
     for (const QString &picture : testsupport::pictureNames()) {
         QVERIFY2(contents(root.filePath(PicturesPath + QLatin1Char('/') + picture))
@@ -334,7 +310,7 @@ void TestInstall::desktopEntry()
     QVERIFY(
         QFileInfo::exists(root + QStringLiteral("/share/icons/hicolor/48x48/apps/") + icon + QStringLiteral(".png")));
 
-    const QString validator = QStandardPaths::findExecutable(QStringLiteral("desktop-file-validate"));
+    const QString validator = testsupport::tools::desktopFileValidate();
     if (validator.isEmpty()) {
         qInfo("desktop-file-validate is not installed; the entry was checked by this test alone");
         return;
@@ -384,7 +360,7 @@ void TestInstall::metainfo()
     const auto entry = readDesktopEntry(entryPath(root), &error);
     QCOMPARE(found.value(QStringLiteral("icon:stock")), entry.value(QStringLiteral("Icon")));
 
-    const QString appstreamcli = QStandardPaths::findExecutable(QStringLiteral("appstreamcli"));
+    const QString appstreamcli = testsupport::tools::appstreamcli();
     if (appstreamcli.isEmpty())
         QSKIP("appstreamcli is not installed");
     const Outcome validation
@@ -487,11 +463,8 @@ void TestInstall::startsFromItsEntry()
     const auto programSaid = [&program] { return QString::fromLocal8Bit(program.readAllStandardError()); };
     const auto find
         = [&client](const auto &matches) { return client.shown(matches).value_or(testsupport::TopWindow{}); };
-    const auto isMain = [](const testsupport::TopWindow &w) { return w.title.startsWith(MainTitle); };
-    // Qt's own 1 x 1 helper windows carry the application's title too; the box is a real window.
-    const auto isErrorBox = [](const testsupport::TopWindow &w) {
-        return w.title == ErrorBoxTitle && w.geometry.width() > 1 && w.geometry.height() > 1;
-    };
+    const auto isMain = testsupport::isMainWindow;
+    const auto isErrorBox = testsupport::isErrorBox;
 
     QDeadlineTimer deadline(WindowTimeoutMs);
     testsupport::TopWindow main;
@@ -504,13 +477,11 @@ void TestInstall::startsFromItsEntry()
     QCOMPARE(main.wmClass.section(QLatin1Char('/'), 1), entry.value(QStringLiteral("StartupWMClass")));
     QVERIFY(main.hasIcon);
 
-    // The box for a missing picture comes just after the window; give it time to show.
-    testsupport::TopWindow box;
-    deadline.setRemainingTime(brokenPictures ? WindowTimeoutMs : 2000);
-    while (box.id == 0 && !deadline.hasExpired()) {
-        QTest::qWait(100);
-        box = find(isErrorBox);
-    }
+    // The box for a missing picture comes just after the window; without one, the player's picture
+    // shows, once the first game's pictures loaded.
+    const testsupport::FirstShowing first = testsupport::waitForFirstShowing(client, main, WindowTimeoutMs);
+    QCOMPARE(first, brokenPictures ? testsupport::FirstShowing::ErrorBox : testsupport::FirstShowing::Pictures);
+    const testsupport::TopWindow box = find(isErrorBox);
     QCOMPARE(box.id != 0, brokenPictures);
 
     if (box.id != 0) {

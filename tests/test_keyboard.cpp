@@ -1,6 +1,7 @@
 // Playing without a mouse: the tab order of the controls, Space as a click, the seats' digits and
 // Return from any control, a held key, L and T, whole games by keys.
 #include "moves.h"
+#include "picture_folder.h"
 #include "qt_text.h"
 #include "seat_pictures.h"
 #include "seeds.h"
@@ -8,7 +9,10 @@
 #include "window_moves.h"
 
 #include <QApplication>
+#include <QLineEdit>
+#include <QMessageBox>
 #include <QTest>
+#include <QTimer>
 #include <QtTest/qtestkeyboard.h>
 #include <QWindow>
 
@@ -112,15 +116,6 @@ QString differences(const Snapshot &a, const Snapshot &b)
 // living krevel in the commissar's check.
 enum class Target : std::uint8_t { MainButton, Seat, NextChoice, LivingKrevel };
 
-struct SpaceRow {
-    const char *name = "";
-    game::Role role = game::Honest;
-    int presses = 0; // presses of the main button before the key
-    Target target = Target::MainButton;
-    std::int32_t seat = -1; // for Target::Seat
-    bool changes = false;   // whether the click changes anything
-};
-
 // The key of a move: the seat's digit, or Return for the main button; on the keypad, its digit or Enter.
 void keyOf(TFormGame &form, const testsupport::Move &move, bool keypad)
 {
@@ -144,8 +139,12 @@ void hold(TFormGame &form, Qt::Key code, int repeats)
     QCoreApplication::processEvents();
 }
 
-// Where the focus stands when a digit or Return is pressed.
-enum class Focus : std::uint8_t { Log, Prompt, VoteBox, NameBox, OtherSeat, MainButton };
+// Where the focus stands when the key is pressed: on the control the click is on for Space.
+enum class Focus : std::uint8_t { Log, Prompt, VoteBox, NameBox, OtherSeat, MainButton, Target };
+
+// The key that stands for a click: Space on the focused control, or the seat's digit or Return of the
+// main row or of the keypad, wherever the focus is.
+enum class Press : std::uint8_t { Space, Key, Keypad };
 
 // The keys a whole game is played with: Tab, Shift+Tab and Space to reach and press each control, or
 // one key per action, the digits and Return of the main row or of the keypad.
@@ -158,8 +157,8 @@ struct KeyRow {
     Focus focus = Focus::Log;
     Target target = Target::MainButton; // the click the key stands for
     std::int32_t seat = -1;             // for Target::Seat
-    bool keypad = false;
-    bool changes = false;
+    Press press = Press::Key;
+    bool changes = false; // whether the click changes anything
 };
 
 // Two windows dealt from one seed, one for the mouse and its twin for the keys, and the moves that
@@ -232,7 +231,6 @@ QString reachPosition(Twins &twins, int presses, Target target, std::int32_t sea
 
 } // namespace
 
-Q_DECLARE_METATYPE(SpaceRow)
 Q_DECLARE_METATYPE(KeyRow)
 Q_DECLARE_METATYPE(Keys)
 
@@ -244,8 +242,6 @@ private slots:
     void tabWalksTheControls_data();
     void tabWalksTheControls();
     void disabledMainButtonIsSkipped();
-    void spaceActsAsAClick_data();
-    void spaceActsAsAClick();
     void wholeGameByKeyboard_data();
     void wholeGameByKeyboard();
     void keyActsAsAClick_data();
@@ -255,6 +251,8 @@ private slots:
     void lastNewsAndTableAreSaid();
     void lastNewsBeforeAnyPressIsThePrompt();
     void newGameLeavesTheFocusInPlace();
+    void errorBoxHoldsTheGame();
+    void keysActFromALaterControl();
 
 private:
     // Shows the window and gives it the keyboard.
@@ -355,68 +353,6 @@ void TestKeyboard::disabledMainButtonIsSkipped()
     QCOMPARE(describe(form, QApplication::focusWidget()), describe(form, form.ListGame));
 }
 
-void TestKeyboard::spaceActsAsAClick_data()
-{
-    QTest::addColumn<SpaceRow>("row");
-    const std::vector<SpaceRow> rows{
-        {.name = "Start", .role = game::Honest, .target = Target::MainButton, .changes = true},
-        {.name = "seat before Start", .role = game::Honest, .target = Target::Seat, .seat = 3, .changes = false},
-        {.name = "day vote", .role = game::Honest, .presses = 1, .target = Target::NextChoice, .changes = true},
-        {.name = "own seat in a day vote",
-         .role = game::Honest,
-         .presses = 1,
-         .target = Target::Seat,
-         .seat = 0,
-         .changes = true},
-        {.name = "OK after the introduction",
-         .role = game::Krevel,
-         .presses = 1,
-         .target = Target::MainButton,
-         .changes = true},
-        {.name = "commissar's check", .role = game::Commissar, .target = Target::LivingKrevel, .changes = true},
-    };
-    for (const SpaceRow &row : rows)
-        QTest::newRow(row.name) << row;
-}
-
-// The same click by mouse on one window and by Space on its twin leaves both alike.
-void TestKeyboard::spaceActsAsAClick()
-{
-    QFETCH(SpaceRow, row);
-    const int presses = row.presses;
-    const bool changes = row.changes;
-    const game::Role playerRole = row.role;
-    const std::uint64_t seed = seedFor(playerRole, row.target);
-    QVERIFY(seed != 0);
-    testsupport::ReplayNote note{QStringLiteral("seed %1").arg(seed)};
-
-    Twins twins(seed);
-    TFormGame &byMouse = twins.byMouse();
-    TFormGame &byKey = twins.byKey();
-    QVERIFY(twins.mouseWindow.show());
-    activate(twins.keyWindow);
-
-    // Both windows go to the same position the same way.
-    std::int32_t t = -1;
-    const QString unreached = reachPosition(twins, presses, row.target, row.seat, &t);
-    QVERIFY2(unreached.isEmpty(), qPrintable(unreached));
-    const Snapshot before = snapshot(byKey, *pictures_);
-    QVERIFY2(snapshot(byMouse, *pictures_) == before, qPrintable(differences(snapshot(byMouse, *pictures_), before)));
-
-    const auto control = [t](TFormGame &form) -> QWidget * {
-        return t < 0 ? static_cast<QWidget *>(form.BtnOK) : form.SeatButtons[static_cast<std::size_t>(t)];
-    };
-    QTest::mouseClick(control(byMouse), Qt::LeftButton);
-    tabTo(byKey, control(byKey));
-    QCOMPARE(snapshot(byKey, *pictures_), before); // moving the focus changes nothing
-    key(byKey, Qt::Key_Space);
-
-    const Snapshot mouse = snapshot(byMouse, *pictures_);
-    const Snapshot keys = snapshot(byKey, *pictures_);
-    QVERIFY2(keys == mouse, qPrintable(differences(mouse, keys)));
-    QCOMPARE(keys == before, !changes);
-}
-
 void TestKeyboard::wholeGameByKeyboard_data()
 {
     QTest::addColumn<game::Role>("playerRole");
@@ -507,11 +443,42 @@ void TestKeyboard::keyActsAsAClick_data()
 {
     QTest::addColumn<KeyRow>("row");
     const std::vector<KeyRow> rows{
+        {.name = "Space on Start", .focus = Focus::Target, .press = Press::Space, .changes = true},
+        {.name = "Space on a seat before Start",
+         .focus = Focus::Target,
+         .target = Target::Seat,
+         .seat = 3,
+         .press = Press::Space},
+        {.name = "Space on a seat in a day vote",
+         .presses = 1,
+         .focus = Focus::Target,
+         .target = Target::NextChoice,
+         .press = Press::Space,
+         .changes = true},
+        {.name = "Space on the own seat in a day vote",
+         .presses = 1,
+         .focus = Focus::Target,
+         .target = Target::Seat,
+         .seat = 0,
+         .press = Press::Space,
+         .changes = true},
+        {.name = "Space on OK after the introduction",
+         .role = game::Krevel,
+         .presses = 1,
+         .focus = Focus::Target,
+         .press = Press::Space,
+         .changes = true},
+        {.name = "Space in the commissar's check",
+         .role = game::Commissar,
+         .focus = Focus::Target,
+         .target = Target::LivingKrevel,
+         .press = Press::Space,
+         .changes = true},
         {.name = "Return from the log is Start", .focus = Focus::Log, .changes = true},
         {.name = "Enter from a seat is Start",
          .focus = Focus::OtherSeat,
          .target = Target::MainButton,
-         .keypad = true,
+         .press = Press::Keypad,
          .changes = true},
         {.name = "digit before Start", .focus = Focus::Log, .target = Target::Seat, .seat = 3},
         {.name = "digit from the log in a day vote",
@@ -523,7 +490,7 @@ void TestKeyboard::keyActsAsAClick_data()
          .presses = 1,
          .focus = Focus::Prompt,
          .target = Target::NextChoice,
-         .keypad = true,
+         .press = Press::Keypad,
          .changes = true},
         {.name = "0 from a vote box in a day vote",
          .presses = 1,
@@ -551,8 +518,8 @@ void TestKeyboard::keyActsAsAClick_data()
         QTest::newRow(row.name) << row;
 }
 
-// A digit or Return on one window and a click on its twin leave both alike, wherever the focus
-// stands; and the focus stays there.
+// The same click by mouse on one window and by its key on the twin leaves both alike, wherever the
+// focus stands; and the focus stays there.
 void TestKeyboard::keyActsAsAClick()
 {
     QFETCH(KeyRow, row);
@@ -571,6 +538,9 @@ void TestKeyboard::keyActsAsAClick()
     const Snapshot before = snapshot(byKey, *pictures_);
     QVERIFY2(snapshot(byMouse, *pictures_) == before, qPrintable(differences(snapshot(byMouse, *pictures_), before)));
 
+    const auto clicked = [t](TFormGame &form) -> QWidget * {
+        return t < 0 ? static_cast<QWidget *>(form.BtnOK) : form.SeatButtons[static_cast<std::size_t>(t)];
+    };
     QWidget *focus = nullptr;
     switch (row.focus) {
     case Focus::Log:
@@ -591,15 +561,19 @@ void TestKeyboard::keyActsAsAClick()
     case Focus::MainButton:
         focus = byKey.BtnOK;
         break;
+    case Focus::Target:
+        focus = clicked(byKey);
+        break;
     }
     QVERIFY(focus->isEnabled());
     tabTo(byKey, focus);
+    QCOMPARE(snapshot(byKey, *pictures_), before); // moving the focus changes nothing
 
-    if (t < 0)
-        QTest::mouseClick(byMouse.BtnOK, Qt::LeftButton);
+    QTest::mouseClick(clicked(byMouse), Qt::LeftButton);
+    if (row.press == Press::Space)
+        key(byKey, Qt::Key_Space);
     else
-        QTest::mouseClick(byMouse.SeatButtons[static_cast<std::size_t>(t)], Qt::LeftButton);
-    keyOf(byKey, testsupport::Move{t < 0, t}, row.keypad);
+        keyOf(byKey, testsupport::Move{t < 0, t}, row.press == Press::Keypad);
 
     const Snapshot mouse = snapshot(byMouse, *pictures_);
     const Snapshot keys = snapshot(byKey, *pictures_);
@@ -618,7 +592,7 @@ void TestKeyboard::heldKeyActsOnce_data()
     QTest::newRow("L") << Qt::Key_L;
 }
 
-// Held, a key acts as one press: Return plays one step, not several; a digit is one click.
+// Held, a key acts as one press: Return plays one step, not several; a digit is one click; L speaks once.
 void TestKeyboard::heldKeyActsOnce()
 {
     QFETCH(Qt::Key, code);
@@ -636,10 +610,12 @@ void TestKeyboard::heldKeyActsOnce()
         once.BtnOKClick();
         once.BtnOKClick();
     }
+    const int spoken = held.liveRegion().times();
     hold(held, code, 8);
-    if (code == Qt::Key_L)
+    if (code == Qt::Key_L) {
+        QCOMPARE(held.liveRegion().times() - spoken, 1);
         QCOMPARE(held.liveRegion().said(), once.lastNews());
-    else if (code == Qt::Key_Return)
+    } else if (code == Qt::Key_Return)
         once.BtnOKClick();
     else
         once.buttononclick(once.SeatButtons[2]);
@@ -735,6 +711,72 @@ void TestKeyboard::newGameLeavesTheFocusInPlace()
     key(form, Qt::Key_Return);
     QCOMPARE(form.BtnOK->text(), QStringLiteral("Start"));
     QCOMPARE(describe(form, QApplication::focusWidget()), describe(form, form.VoteBoxes[4]));
+}
+
+// While the modal error box is open, the game's keys do nothing, and nothing reaches the table from
+// inside the box's loop: neither the keys sent to the window nor a click that comes through.
+void TestKeyboard::errorBoxHoldsTheGame()
+{
+    testsupport::ShownWindow window(testsupport::seedDealing(game::Krevel));
+    TFormGame &form = window.form;
+    activate(window);
+    testsupport::PictureFolder folder;
+    QVERIFY(folder.isValid());
+    // A krevel's "Start" shows the partner's picture, which is missing.
+    folder.spoil(QStringLiteral("Krevel.bmp"), testsupport::Fault::Missing);
+
+    std::optional<Snapshot> atBox;
+    std::optional<Snapshot> afterKeys;
+    QString saidAtBox;
+    QString saidAfterKeys;
+    bool modal = false;
+    form.setErrorBox([&](QWidget *parent, const QString &title, const QString &message) {
+        QMessageBox box(QMessageBox::Critical, title, message, QMessageBox::Ok, parent);
+        QTimer::singleShot(0, &box, [&] {
+            modal = QApplication::activeModalWidget() == &box;
+            atBox = snapshot(form, *pictures_);
+            saidAtBox = form.liveRegion().said();
+            for (const Qt::Key code : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_2, Qt::Key_L, Qt::Key_T})
+                key(form, code);
+            form.BtnOKClick();
+            form.buttononclick(form.SeatButtons[2]);
+            afterKeys = snapshot(form, *pictures_);
+            saidAfterKeys = form.liveRegion().said();
+            box.done(QMessageBox::Ok);
+        });
+        box.exec();
+    });
+    key(form, Qt::Key_Return);
+    QVERIFY(modal);
+    QVERIFY(atBox && afterKeys);
+    QVERIFY2(*afterKeys == *atBox, qPrintable(differences(*atBox, *afterKeys)));
+    QCOMPARE(saidAfterKeys, saidAtBox);
+    // Once the box is closed the keys act again.
+    key(form, Qt::Key_L);
+    QCOMPARE(form.liveRegion().said(), form.lastNews());
+}
+
+// A text box that joins the window after it was built, as a later control would, keeps none of the
+// game's keys for itself: from there L speaks once, Return presses Start and a digit votes.
+void TestKeyboard::keysActFromALaterControl()
+{
+    testsupport::ShownWindow window(testsupport::seedDealing(game::Honest));
+    TFormGame &form = window.form;
+    activate(window);
+    auto *later = new QLineEdit(form.clientArea());
+    later->show();
+    later->setFocus(Qt::OtherFocusReason);
+    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(later));
+
+    const int spoken = form.liveRegion().times();
+    key(form, Qt::Key_L);
+    QCOMPARE(form.liveRegion().times() - spoken, 1);
+    key(form, Qt::Key_Return);
+    QCOMPARE(form.table().Phase, game::PhaseDayVote);
+    key(form, Qt::Key_3);
+    QCOMPARE(form.table().Votes[0], 3);
+    QCOMPARE(later->text(), QString());
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(later));
 }
 
 QTEST_MAIN(TestKeyboard)

@@ -2,20 +2,22 @@
 // by its file list and fields, and by what its build looked up. Built under nocheck: the tests it runs
 // at build time are this suite's own, and scripts/check-package.sh runs them there.
 #include "appstream_check.h"
-#include "assets.h"
-#include "picture_names.h"
+#include "installed_files.h"
+#include "test_tools.h"
+#include "tool_run.h"
 
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
+#include <QProcessEnvironment>
 #include <QRegularExpression>
 #include <QSet>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
+
+#include <utility>
 
 namespace {
 
@@ -24,16 +26,11 @@ constexpr QLatin1String Version("1.0.0");
 constexpr int BuildTimeoutMs = 900000;
 constexpr int ToolTimeoutMs = 300000;
 
-struct Outcome {
-    bool finished = false;
-    int exitCode = -1;
-    QString output;
-    QString errors;
-};
+using testsupport::describe;
+using testsupport::Outcome;
 
 Outcome run(const QString &program, const QStringList &arguments, const QString &folder, int timeoutMs)
 {
-    QProcess process;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     // A packager's shell: nothing of this test's build may leak into the package's.
     for (const char *name : {"DESTDIR", "MAKEFLAGS", "MFLAGS", "CMAKE_BUILD_PARALLEL_LEVEL", "CFLAGS", "CXXFLAGS",
@@ -43,26 +40,7 @@ Outcome run(const QString &program, const QStringList &arguments, const QString 
                        QStringLiteral("nocheck parallel=%1").arg(std::max(1, QThread::idealThreadCount())));
     environment.insert(QStringLiteral("DEB_BUILD_PROFILES"), QStringLiteral("nocheck"));
     environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
-    process.setProcessEnvironment(environment);
-    process.setWorkingDirectory(folder);
-    process.start(program, arguments);
-    Outcome outcome;
-    outcome.finished = process.waitForFinished(timeoutMs) && process.exitStatus() == QProcess::NormalExit;
-    if (!outcome.finished) {
-        process.kill();
-        process.waitForFinished(5000);
-    }
-    outcome.exitCode = process.exitCode();
-    outcome.output = QString::fromUtf8(process.readAllStandardOutput());
-    outcome.errors = QString::fromUtf8(process.readAllStandardError());
-    return outcome;
-}
-
-QString describe(const Outcome &outcome)
-{
-    return QStringLiteral("exit %1%2\n%3\n%4")
-        .arg(outcome.exitCode)
-        .arg(outcome.finished ? QString() : QStringLiteral(" (did not finish)"), outcome.output, outcome.errors);
+    return testsupport::runTool(program, arguments, environment, folder, timeoutMs);
 }
 
 // The source as a packager unpacks it: everything but the version control and the build folders.
@@ -92,24 +70,23 @@ bool copySource(const QString &from, const QString &to, QString *error)
     return true;
 }
 
-// The files of the package, as "mode path" ("mode path -> target" for a link), with the folders left out.
+// The files of the package, as "mode path" ("mode path -> target" for a link), with the folders left
+// out: an install below /usr, its manual pages compressed, and Debian's record of the package.
 QSet<QString> expectedFiles()
 {
-    QSet<QString> files{
-        QStringLiteral("-rwxr-xr-x /usr/games/Krevel"),
-        QStringLiteral("-rw-r--r-- /usr/share/applications/org.krevel.Krevel.desktop"),
-        QStringLiteral("-rw-r--r-- /usr/share/doc/krevel/changelog.gz"),
-        QStringLiteral("-rw-r--r-- /usr/share/doc/krevel/copyright"),
-        QStringLiteral("-rw-r--r-- /usr/share/icons/hicolor/scalable/apps/krevel.svg"),
-        QStringLiteral("-rw-r--r-- /usr/share/man/man6/Krevel.6.gz"),
-        QStringLiteral("lrwxrwxrwx /usr/games/krevel -> Krevel"),
-        QStringLiteral("lrwxrwxrwx /usr/share/man/man6/krevel.6.gz -> Krevel.6.gz"),
-        QStringLiteral("-rw-r--r-- /usr/share/metainfo/org.krevel.Krevel.metainfo.xml"),
-    };
-    for (const QString &picture : testsupport::pictureNames())
-        files << QStringLiteral("-rw-r--r-- /usr/share/games/krevel/") + picture;
-    for (const int size : game::assets::IconSizes)
-        files << QStringLiteral("-rw-r--r-- /usr/share/icons/hicolor/%1x%1/apps/krevel.png").arg(size);
+    QSet<QString> files{QStringLiteral("-rw-r--r-- /usr/share/doc/krevel/changelog.gz"),
+                        QStringLiteral("-rw-r--r-- /usr/share/doc/krevel/copyright")};
+    for (const QString &file : testsupport::installedFiles()) {
+        const bool program = file == testsupport::ProgramPath;
+        const bool manual = file == testsupport::ManualPath;
+        files << (program ? QStringLiteral("-rwxr-xr-x /usr/") : QStringLiteral("-rw-r--r-- /usr/")) + file
+                + (manual ? QStringLiteral(".gz") : QString());
+    }
+    for (const testsupport::InstalledLink &link : testsupport::InstalledLinks) {
+        const QString compressed = link.path.endsWith(QLatin1String(".6")) ? QStringLiteral(".gz") : QString();
+        files << QStringLiteral("lrwxrwxrwx /usr/") + link.path + compressed + QStringLiteral(" -> ") + link.target
+                + compressed;
+    }
     return files;
 }
 
@@ -138,8 +115,12 @@ private:
 void TestPackage::initTestCase()
 {
     QStringList missing;
-    for (const char *tool : {"dpkg-buildpackage", "dh", "lintian", "dpkg-deb"}) {
-        if (QStandardPaths::findExecutable(QLatin1String(tool)).isEmpty())
+    const std::pair<const char *, QString> tools[]{{"dpkg-buildpackage", testsupport::tools::dpkgBuildpackage()},
+                                                   {"dh", testsupport::tools::dh()},
+                                                   {"lintian", testsupport::tools::lintian()},
+                                                   {"dpkg-deb", testsupport::tools::dpkgDeb()}};
+    for (const auto &[tool, path] : tools) {
+        if (path.isEmpty())
             missing << QLatin1String(tool);
     }
     if (!missing.isEmpty())
@@ -151,12 +132,12 @@ void TestPackage::initTestCase()
     QString error;
     QVERIFY2(copySource(QStringLiteral(KREVEL_SOURCE_DIR), source_, &error), qPrintable(error));
 
-    const Outcome build = run(QStringLiteral("dpkg-buildpackage"), {QStringLiteral("-us"), QStringLiteral("-uc")},
+    const Outcome build = run(testsupport::tools::dpkgBuildpackage(), {QStringLiteral("-us"), QStringLiteral("-uc")},
                               source_, BuildTimeoutMs);
     QVERIFY2(build.finished && build.exitCode == 0, qPrintable(describe(build)));
 
     const Outcome arch
-        = run(QStringLiteral("dpkg-architecture"), {QStringLiteral("-qDEB_HOST_ARCH")}, source_, ToolTimeoutMs);
+        = run(testsupport::tools::dpkgArchitecture(), {QStringLiteral("-qDEB_HOST_ARCH")}, source_, ToolTimeoutMs);
     QVERIFY2(arch.finished && arch.exitCode == 0, qPrintable(describe(arch)));
     const QString name = QStringLiteral("krevel_%1_%2").arg(Version, arch.output.trimmed());
     debPath_ = work_.filePath(name + QStringLiteral(".deb"));
@@ -166,7 +147,7 @@ void TestPackage::initTestCase()
 
     unpacked_ = work_.filePath(QStringLiteral("unpacked"));
     const Outcome unpack
-        = run(QStringLiteral("dpkg-deb"), {QStringLiteral("-x"), debPath_, unpacked_}, work_.path(), ToolTimeoutMs);
+        = run(testsupport::tools::dpkgDeb(), {QStringLiteral("-x"), debPath_, unpacked_}, work_.path(), ToolTimeoutMs);
     QVERIFY2(unpack.finished && unpack.exitCode == 0, qPrintable(describe(unpack)));
 }
 
@@ -177,7 +158,7 @@ void TestPackage::initTestCase()
 void TestPackage::lintian()
 {
     const Outcome lint
-        = run(QStringLiteral("lintian"),
+        = run(testsupport::tools::lintian(),
               {QStringLiteral("--display-info"), QStringLiteral("--pedantic"), QStringLiteral("--display-experimental"),
                QStringLiteral("--fail-on"), QStringLiteral("error,warning"), changesPath_},
               work_.path(), ToolTimeoutMs);
@@ -186,7 +167,7 @@ void TestPackage::lintian()
     bool acceptedOne = false;
     for (const QString &line : lint.output.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
         if (line.startsWith(QLatin1String("W: krevel: appstream-metadata-validation-failed "))) {
-            const Outcome validation = run(QStringLiteral("appstreamcli"),
+            const Outcome validation = run(testsupport::tools::appstreamcli(),
                                            {QStringLiteral("validate-tree"), QStringLiteral("--no-net"), unpacked_},
                                            work_.path(), ToolTimeoutMs);
             int accepted = 0;
@@ -211,7 +192,7 @@ void TestPackage::lintian()
 void TestPackage::files()
 {
     const Outcome list
-        = run(QStringLiteral("dpkg-deb"), {QStringLiteral("--contents"), debPath_}, work_.path(), ToolTimeoutMs);
+        = run(testsupport::tools::dpkgDeb(), {QStringLiteral("--contents"), debPath_}, work_.path(), ToolTimeoutMs);
     QVERIFY2(list.finished && list.exitCode == 0, qPrintable(describe(list)));
     QSet<QString> found;
     for (const QString &line : list.output.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
@@ -238,7 +219,7 @@ void TestPackage::files()
 void TestPackage::fields()
 {
     const Outcome control
-        = run(QStringLiteral("dpkg-deb"), {QStringLiteral("--field"), debPath_}, work_.path(), ToolTimeoutMs);
+        = run(testsupport::tools::dpkgDeb(), {QStringLiteral("--field"), debPath_}, work_.path(), ToolTimeoutMs);
     QVERIFY2(control.finished && control.exitCode == 0, qPrintable(describe(control)));
     const QString &text = control.output;
     const auto field = [&text](const QString &name) {

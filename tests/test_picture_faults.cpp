@@ -5,6 +5,7 @@
 #include "picture_folder.h"
 #include "pictures.h"
 #include "recording_view.h"
+#include "seat_pictures.h"
 #include "seeds.h"
 #include "shown_window.h"
 #include "window_moves.h"
@@ -168,7 +169,7 @@ QImage solid(QColor colour)
 
 QRgb iconColour(const QPushButton *button)
 {
-    const QImage shown = button->icon().pixmap(QSize(32, 32)).toImage();
+    const QImage shown = testsupport::iconImage(button->icon(), QSize(32, 32));
     return shown.isNull() ? 0 : shown.pixel(16, 16) | 0xFF000000U;
 }
 

@@ -168,6 +168,13 @@ private:
     static QString pressKey(guint keysym);
     // Compares the log's newest lines and the prompt, as a reader reads them, with the mirror's.
     QString readsAsMirror(const Mirror &mirror);
+    // Makes the move on the mirror, then on the program by pressOnProgram (which says why it could
+    // not, or ""); sets *expected to what a reader should hear. Returns why the press was not heard
+    // exactly so, once and with no flood before it, or the window not read as the mirror shows it;
+    // or "". After a press that should say nothing the events are kept: had it sent anything, that
+    // comes before the next press's news.
+    template <typename Pressing>
+    QString pressHeard(Mirror &mirror, const testsupport::Move &move, Pressing pressOnProgram, QString *expected);
     // Waits until an item of the log is focused and selected after a key; returns its index or -1.
     int focusedLogItem(QString &why);
     bool logHasFocus(AtspiAccessible *focused);
@@ -181,7 +188,8 @@ private:
     bool atspiUp_ = false;
     std::unique_ptr<EventLog> events_;
     QString role_;
-    unsigned long shown_ = 0; // the program's X window
+    unsigned long shown_ = 0;   // the program's X window
+    bool silentBefore_ = false; // the last press said nothing
 };
 
 void TestScreenReader::initTestCase()
@@ -249,6 +257,7 @@ void TestScreenReader::cleanup()
     stopProgram();
     if (events_)
         events_->clear();
+    silentBefore_ = false;
 }
 
 QString TestScreenReader::launch(const QString &program, const QStringList &arguments)
@@ -643,7 +652,6 @@ void TestScreenReader::eachPressIsHeard()
     QVERIFY2(notStarted.isEmpty(), qPrintable(notStarted));
     Mirror mirror(seed);
     role_ = testsupport::qs(game::text::RoleNames[mirror.table().Roles[0]]);
-    bool silentBefore = false;
     for (int moves = 0;; ++moves) {
         QVERIFY2(moves < 500, "the game did not end within 500 moves");
         const bool over = mirror.table().Phase == game::PhaseOver;
@@ -659,22 +667,16 @@ void TestScreenReader::eachPressIsHeard()
                   .arg(moves)
                   .arg(move->press ? quoted(name(button)) : QStringLiteral("seat ") + quoted(name(button)),
                        pressName(how));
-        // What a press that said nothing might still send would show with the next press's news.
-        if (!silentBefore)
-            events_->clear();
-        const QString expected = mirror.perform(*move);
-        const QString refused = press(button, how);
-        QVERIFY2(refused.isEmpty(), qPrintable(what + QStringLiteral(": the button ") + refused));
-        silentBefore = expected.isEmpty();
-        if (silentBefore)
-            continue;
-        const QString unheard = hearExactly(expected);
-        QVERIFY2(unheard.isEmpty(), qPrintable(what + QStringLiteral(": ") + unheard));
-        const QString flood = floodBeforeNews();
-        QVERIFY2(flood.isEmpty(), qPrintable(what + QStringLiteral(": ") + flood));
-        const QString misread = readsAsMirror(mirror);
-        QVERIFY2(misread.isEmpty(), qPrintable(what + QStringLiteral(": ") + misread));
-        if (over)
+        QString expected;
+        const QString wrong = pressHeard(
+            mirror, *move,
+            [&] {
+                const QString refused = press(button, how);
+                return refused.isEmpty() ? refused : QStringLiteral("the button ") + refused;
+            },
+            &expected);
+        QVERIFY2(wrong.isEmpty(), qPrintable(what + QStringLiteral(": ") + wrong));
+        if (over && !expected.isEmpty())
             break;
     }
     const QString errors = unexpectedOutput(programErrors());
@@ -700,26 +702,41 @@ void TestScreenReader::aPressThatChangesNothingSaysNothing()
         {testsupport::Move{false, 0}, QString()},
         {testsupport::Move{false, 1}, QStringLiteral("you votes for 1 comp.\nPress ok")},
     };
-    bool silentBefore = false;
     for (std::size_t k = 0; k < steps.size(); ++k) {
         const testsupport::Move &move = steps[k].move;
-        // Not cleared after the silent press: had it said anything, that would come before the next.
-        if (!silentBefore)
-            events_->clear();
-        const QString expected = mirror.perform(move);
-        if (k > 0)
-            QCOMPARE(expected, steps[k].heard);
         AtspiAccessible *button
             = move.press ? window_.mainButton.get() : window_.seats[static_cast<std::size_t>(move.seat)].get();
-        const QString refused = press(button, Press::Action);
-        QVERIFY2(refused.isEmpty(), qPrintable(QStringLiteral("step %1: the button ").arg(k) + refused));
-        silentBefore = expected.isEmpty();
-        if (silentBefore)
-            continue;
-        const QString unheard = hearExactly(expected);
-        QVERIFY2(unheard.isEmpty(), qPrintable(QStringLiteral("step %1: ").arg(k) + unheard));
+        QString expected;
+        const QString wrong = pressHeard(
+            mirror, move,
+            [&] {
+                const QString refused = press(button, Press::Action);
+                return refused.isEmpty() ? refused : QStringLiteral("the button ") + refused;
+            },
+            &expected);
+        QVERIFY2(wrong.isEmpty(), qPrintable(QStringLiteral("step %1: ").arg(k) + wrong));
+        if (k > 0)
+            QCOMPARE(expected, steps[k].heard);
     }
 }
+template <typename Pressing> QString TestScreenReader::pressHeard(Mirror &mirror, const testsupport::Move &move,
+                                                                  Pressing pressOnProgram, QString *expected)
+{
+    if (!silentBefore_)
+        events_->clear();
+    *expected = mirror.perform(move);
+    if (QString refused = pressOnProgram(); !refused.isEmpty())
+        return refused;
+    silentBefore_ = expected->isEmpty();
+    if (silentBefore_)
+        return {};
+    if (QString unheard = hearExactly(*expected); !unheard.isEmpty())
+        return unheard;
+    if (QString flood = floodBeforeNews(); !flood.isEmpty())
+        return flood;
+    return readsAsMirror(mirror);
+}
+
 QString TestScreenReader::floodBeforeNews()
 {
     const std::vector<Heard> events = events_->events();
@@ -773,7 +790,6 @@ void TestScreenReader::keysAreHeardAsClicks()
     Mirror mirror(seed);
     role_ = testsupport::qs(game::text::RoleNames[mirror.table().Roles[0]]);
     QString last;
-    bool silentBefore = false;
     for (int moves = 0; mirror.table().Phase != game::PhaseOver; ++moves) {
         QVERIFY2(moves < 500, "the game did not end within 500 moves");
         const std::optional<testsupport::Move> move = mirror.nextMove();
@@ -783,21 +799,13 @@ void TestScreenReader::keysAreHeardAsClicks()
             = QStringLiteral("move %1 (%2)")
                   .arg(moves)
                   .arg(move->press ? QStringLiteral("Return") : QStringLiteral("the digit %1").arg(move->seat));
-        if (!silentBefore)
-            events_->clear();
-        const QString expected = mirror.perform(*move);
-        const QString refused = pressKey(move->press ? XK_Return : XK_0 + static_cast<guint>(move->seat));
-        QVERIFY2(refused.isEmpty(), qPrintable(what + QStringLiteral(": ") + refused));
-        silentBefore = expected.isEmpty();
-        if (silentBefore)
-            continue;
-        last = expected;
-        const QString unheard = hearExactly(expected);
-        QVERIFY2(unheard.isEmpty(), qPrintable(what + QStringLiteral(": ") + unheard));
-        const QString flood = floodBeforeNews();
-        QVERIFY2(flood.isEmpty(), qPrintable(what + QStringLiteral(": ") + flood));
-        const QString misread = readsAsMirror(mirror);
-        QVERIFY2(misread.isEmpty(), qPrintable(what + QStringLiteral(": ") + misread));
+        QString expected;
+        const QString wrong = pressHeard(
+            mirror, *move, [&] { return pressKey(move->press ? XK_Return : XK_0 + static_cast<guint>(move->seat)); },
+            &expected);
+        QVERIFY2(wrong.isEmpty(), qPrintable(what + QStringLiteral(": ") + wrong));
+        if (!expected.isEmpty())
+            last = expected;
     }
 
     events_->clear();

@@ -3,6 +3,7 @@
 #include "grid.h"
 #include "picture_folder.h"
 #include "qt_text.h"
+#include "seat_pictures.h"
 #include "seeds.h"
 #include "shown_window.h"
 #include "texts.h"
@@ -34,13 +35,10 @@ QString sourcePicture(const QString &file)
     return QStringLiteral(KREVEL_PICTURES_DIR "/") + file;
 }
 
-// What a seat button shows, in a form that compares with a picture file.
+// What a seat button shows, at the size of the picture files.
 QImage shownPicture(const QPushButton *button)
 {
-    const QIcon icon = button->icon();
-    if (icon.isNull() || icon.availableSizes().isEmpty())
-        return {};
-    return icon.pixmap(icon.availableSizes().constFirst()).toImage().convertToFormat(QImage::Format_RGB32);
+    return testsupport::iconImage(button->icon(), QSize(64, 64));
 }
 
 QImage filePicture(const QString &file)

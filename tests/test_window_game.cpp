@@ -5,6 +5,7 @@
 #include "pictures.h"
 #include "qt_text.h"
 #include "recording_view.h"
+#include "seat_pictures.h"
 #include "seeds.h"
 #include "shown_window.h"
 #include "wait_places.h"
@@ -22,7 +23,7 @@ using testsupport::qs;
 
 QImage iconImage(const QIcon &icon)
 {
-    return icon.pixmap(QSize(32, 32)).toImage().convertToFormat(QImage::Format_ARGB32);
+    return testsupport::iconImage(icon, QSize(32, 32));
 }
 
 // What a button shows once it has been given the named picture.

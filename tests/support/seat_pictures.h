@@ -20,6 +20,15 @@
 
 namespace testsupport {
 
+// What an icon shows at the given size on a screen of scale 1, in a form that compares with a
+// picture read from a file; null for no icon.
+inline QImage iconImage(const QIcon &icon, QSize size)
+{
+    if (icon.isNull())
+        return {};
+    return icon.pixmap(size, 1.0).toImage().convertToFormat(QImage::Format_RGB32);
+}
+
 // The four seat pictures, read straight from their files, as a button shows them at 32 x 32 on
 // a screen of the given scale.
 class Pictures {
@@ -53,8 +62,7 @@ public:
         if (icon.isNull())
             return {};
         for (const auto &[name, image] : images_) {
-            const QImage shown = icon.pixmap(image.size(), 1.0).toImage().convertToFormat(QImage::Format_RGB32);
-            if (shown == image)
+            if (iconImage(icon, image.size()) == image)
                 return name;
         }
         return QStringLiteral("?");

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "child_process.h"
+#include "test_tools.h"
 
 #include <QByteArray>
 #include <QDBusConnection>
@@ -12,7 +13,6 @@
 #include <QDeadlineTimer>
 #include <QProcessEnvironment>
 #include <QSignalSpy>
-#include <QStandardPaths>
 #include <QString>
 #include <QStringList>
 
@@ -20,13 +20,8 @@ namespace testsupport {
 
 class SessionBuses {
 public:
-    static QString sessionBusBinary() { return QStandardPaths::findExecutable(QStringLiteral("dbus-daemon")); }
-    static QString launcherBinary()
-    {
-        return QStandardPaths::findExecutable(
-            QStringLiteral("at-spi-bus-launcher"),
-            {QStringLiteral("/usr/libexec"), QStringLiteral("/usr/lib/at-spi2-core")});
-    }
+    static QString sessionBusBinary() { return tools::dbusDaemon(); }
+    static QString launcherBinary() { return tools::atspiLauncher(); }
     // What is missing to start the buses, for a skip message.
     static QStringList missing()
     {

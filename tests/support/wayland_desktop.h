@@ -6,6 +6,7 @@
 
 #include "child_process.h"
 #include "session_buses.h"
+#include "test_tools.h"
 #include "wayland_watch.h"
 
 #include <QDeadlineTimer>
@@ -14,7 +15,6 @@
 #include <QFileInfo>
 #include <QLibraryInfo>
 #include <QProcessEnvironment>
-#include <QStandardPaths>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -24,7 +24,7 @@ namespace testsupport {
 
 class WaylandDesktop {
 public:
-    static QString westonBinary() { return QStandardPaths::findExecutable(QStringLiteral("weston")); }
+    static QString westonBinary() { return tools::weston(); }
     // Qt's Wayland platform plugin, from qt6-wayland.
     static bool hasQtWayland()
     {

@@ -10,7 +10,6 @@
 #include <QTest>
 
 #include <cstdint>
-#include <optional>
 
 namespace testsupport {
 
@@ -21,35 +20,31 @@ enum class How : std::uint8_t {
     Handler, // the window's handler called directly, with the button as the sender
 };
 
-// Makes the move on the button it names. False, and nothing done, when that button is disabled:
-// no click reaches it then, so the move would be lost.
+// Makes the move on the button it names; false, and nothing done, when that button is disabled.
 inline bool perform(TFormGame &form, const Move &move, How how)
 {
-    QPushButton *button = buttonOf(form, move);
-    if (!button->isEnabled())
-        return false;
-    switch (how) {
-    case How::Click:
-        button->click();
-        break;
-    case How::Mouse:
-        QTest::mouseClick(button, Qt::LeftButton);
-        break;
-    case How::Handler:
-        if (move.press)
-            form.BtnOKClick();
-        else
-            form.buttononclick(button);
-        break;
-    }
-    return true;
+    return pressButton(form, move, [&form, &move, how](QPushButton *button) {
+        switch (how) {
+        case How::Click:
+            button->click();
+            break;
+        case How::Mouse:
+            QTest::mouseClick(button, Qt::LeftButton);
+            break;
+        case How::Handler:
+            if (move.press)
+                form.BtnOKClick();
+            else
+                form.buttononclick(button);
+            break;
+        }
+    });
 }
 
 // Makes the player's next move through the window; false when there is none or it cannot be made.
 inline bool playMove(TFormGame &form, game::Random &choose, How how, Preference preference = Preference::Any)
 {
-    const std::optional<Move> move = nextMove(form.table(), choose, preference);
-    return move && perform(form, *move, how);
+    return playNext(form, choose, preference, [&form, how](const Move &move) { return perform(form, move, how); });
 }
 
 } // namespace testsupport

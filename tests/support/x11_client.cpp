@@ -207,4 +207,23 @@ void X11Client::focus(unsigned long id) const
     XSync(display, False);
 }
 
+std::vector<unsigned long> X11Client::pixels(unsigned long id, const QRect &area) const
+{
+    std::vector<unsigned long> found;
+    ::Display *display = connection_->display;
+    if (display == nullptr || area.isEmpty())
+        return found;
+    XImage *image = XGetImage(display, id, area.x(), area.y(), static_cast<unsigned int>(area.width()),
+                              static_cast<unsigned int>(area.height()), AllPlanes, ZPixmap);
+    if (image == nullptr)
+        return found;
+    found.reserve(static_cast<std::size_t>(area.width()) * static_cast<std::size_t>(area.height()));
+    for (int y = 0; y < area.height(); ++y) {
+        for (int x = 0; x < area.width(); ++x)
+            found.push_back(XGetPixel(image, x, y));
+    }
+    XDestroyImage(image);
+    return found;
+}
+
 } // namespace testsupport

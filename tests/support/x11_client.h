@@ -45,6 +45,8 @@ public:
     void close(unsigned long id) const;
     // Gives a window the keyboard focus, as a window manager does when it maps one.
     void focus(unsigned long id) const;
+    // The pixels of an area of a window as the server holds them, row by row; empty if unreadable.
+    std::vector<unsigned long> pixels(unsigned long id, const QRect &area) const;
 
 private:
     struct Connection;

@@ -2,11 +2,11 @@
 #pragma once
 
 #include "child_process.h"
+#include "test_tools.h"
 
 #include <QByteArray>
 #include <QDeadlineTimer>
 #include <QProcess>
-#include <QStandardPaths>
 #include <QString>
 #include <QStringList>
 
@@ -19,8 +19,8 @@ public:
     XvfbServer &operator=(const XvfbServer &) = delete;
     ~XvfbServer() { stop(); }
 
-    // Empty when Xvfb is not installed.
-    static QString binary() { return QStandardPaths::findExecutable(QStringLiteral("Xvfb")); }
+    // Empty when the configure found no Xvfb.
+    static QString binary() { return tools::xvfb(); }
 
     // Starts the server and waits until it names its display; returns why it failed, or an empty
     // string. The server writes the number only once it accepts clients.

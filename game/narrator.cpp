@@ -1,0 +1,133 @@
+// The news a screen reader hears after each press, L and T, and the keys that act from any control.
+#include "narrator.h"
+
+#include "form_game.h"
+#include "texts.h"
+
+#include <QAccessible>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QStringList>
+
+#include <algorithm>
+
+namespace {
+
+QString toQString(std::string_view text)
+{
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+// Sentences of the news, so that a reader pauses between them.
+QString sentences(QStringList parts, const QString &last)
+{
+    parts << last;
+    return parts.join(QStringLiteral(".\n"));
+}
+
+} // namespace
+
+Narrator::Narrator(TFormGame &form) : QObject(&form), form_(form), live_(&form)
+{
+    // The keys reach the control that has the focus first, and a text box would keep a printable
+    // one for itself: whichever control of the window takes the focus is watched while it has it,
+    // the window itself while none has.
+    form.installEventFilter(this);
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *old, QWidget *now) {
+        if (old != nullptr && old != &form_)
+            old->removeEventFilter(this);
+        if (now != nullptr && now->window() == &form_)
+            now->installEventFilter(this);
+    });
+}
+
+Narrator::Mark Narrator::mark() const
+{
+    return {form_.ListGame->count(), form_.EditHelp->text()};
+}
+
+void Narrator::tell(const Mark &before)
+{
+    // A screen reader hears the press's lines in the order they happened, then what to do next:
+    // all in one text, since readers cut off one live text with the next. It goes out once the
+    // focus and the captions have settled, as a focus change cuts it off too; and after an error
+    // box, which would. The log keeps every line, so the news is told by where its lines stand there.
+    const int lines = form_.ListGame->count();
+    const QString prompt = form_.EditHelp->text();
+    if (lines == before.lines && prompt == before.prompt)
+        return;
+    newsFrom_ = before.lines;
+    newsTo_ = lines;
+    newsPrompt_ = prompt;
+    if (QAccessible::isActive())
+        live_.say(lastNews());
+}
+
+QString Narrator::lastNews() const
+{
+    if (!newsPrompt_)
+        return form_.EditHelp->text();
+    QStringList lines;
+    const int count = form_.ListGame->count();
+    for (int k = newsFrom_; k < newsTo_; ++k)
+        lines << form_.ListGame->line(count - 1 - k);
+    return sentences(lines, *newsPrompt_);
+}
+
+QString Narrator::tableNews() const
+{
+    QStringList seats;
+    for (std::size_t i = 0; i < form_.SeatButtons.size(); ++i) {
+        if (form_.SeatButtons[i] == nullptr)
+            continue;
+        QStringList parts{form_.NameBoxes[i]->text()};
+        if (const QString shown = form_.SeatButtons[i]->accessibleDescription(); !shown.isEmpty())
+            parts << shown;
+        if (const QString vote = form_.VoteBoxes[i]->text(); !vote.isEmpty())
+            parts << toQString(game::text::ReadVote) + vote;
+        seats << parts.join(QStringLiteral(", "));
+    }
+    return sentences(seats, form_.EditHelp->text());
+}
+
+bool Narrator::isGameKey(const QKeyEvent *key) const
+{
+    if ((key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
+        return false;
+    const int code = key->key();
+    const auto seats = static_cast<int>(form_.SeatButtons.size());
+    return (code >= Qt::Key_0 && code < Qt::Key_0 + std::min(seats, 10)) || code == Qt::Key_Return
+        || code == Qt::Key_Enter || code == Qt::Key_L || code == Qt::Key_T;
+}
+
+void Narrator::act(const QKeyEvent *key)
+{
+    // A click at once, without a button's tenth of a second of a pressed look: the key does what
+    // the click does, and its news is not held back. A grey or missing control does nothing.
+    const int code = key->key();
+    if (code == Qt::Key_L) {
+        live_.say(lastNews());
+    } else if (code == Qt::Key_T) {
+        live_.say(tableNews());
+    } else if (code == Qt::Key_Return || code == Qt::Key_Enter) {
+        form_.BtnOK->click();
+    } else if (QPushButton *seat = form_.SeatButtons[static_cast<std::size_t>(code - Qt::Key_0)];
+               seat != nullptr && seat->isVisible()) {
+        seat->click();
+    }
+}
+
+bool Narrator::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() != QEvent::ShortcutOverride && event->type() != QEvent::KeyPress)
+        return QObject::eventFilter(watched, event);
+    auto *key = static_cast<QKeyEvent *>(event);
+    if (!isGameKey(key))
+        return QObject::eventFilter(watched, event);
+    // Taken here, from the control and from the shortcuts alike: the press comes on as a key to
+    // the control, where it acts once; a held key's repeats go nowhere.
+    key->accept();
+    if (event->type() == QEvent::KeyPress && !key->isAutoRepeat())
+        act(key);
+    return true;
+}
