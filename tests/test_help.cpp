@@ -71,9 +71,9 @@ void TestHelp::windowShowsTheHelp()
         QVERIFY2(shown.contains(QLatin1String(part)), part);
     // A screen reader reads it as a document's text.
     QAccessibleInterface *reader = QAccessible::queryAccessibleInterface(window.text());
-    QVERIFY(reader != nullptr);
-    QAccessibleTextInterface *text = reader->textInterface();
-    QVERIFY(text != nullptr);
+    QAccessibleTextInterface *text = reader != nullptr ? reader->textInterface() : nullptr;
+    if (text == nullptr)
+        QFAIL("a screen reader finds no text in the help");
     QVERIFY(text->text(0, text->characterCount()).contains(QStringLiteral("Who wins")));
     QVERIFY(reader->state().readOnly);
 }
@@ -90,7 +90,10 @@ void TestHelp::caretMovesByLine()
     QTest::keyClick(browser, Qt::Key_Down);
     const int after = browser->textCursor().position();
     QVERIFY2(after > 0, "the caret did not move");
-    QAccessibleTextInterface *text = QAccessible::queryAccessibleInterface(browser)->textInterface();
+    QAccessibleInterface *reader = QAccessible::queryAccessibleInterface(browser);
+    QAccessibleTextInterface *text = reader != nullptr ? reader->textInterface() : nullptr;
+    if (text == nullptr)
+        QFAIL("a screen reader finds no text in the help");
     QCOMPARE(text->cursorPosition(), after);
     QTest::keyClick(browser, Qt::Key_Up);
     QVERIFY(browser->textCursor().position() < after);
