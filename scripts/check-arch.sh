@@ -123,7 +123,7 @@ for arch in "$@"; do
     mkdir "$work/$arch/empty"
     (cd "$work/$arch/empty" && QT_XCB_NO_MITSHM=1 XDG_RUNTIME_DIR="$work/$arch" GSETTINGS_BACKEND=memory \
         xvfb-run -a -s "-screen 0 1024x768x24" dbus-run-session -- \
-        python3 "$repo/scripts/shown-game.py" "$emulator" "$unpacked/usr/games/Krevel")
+        "$repo/scripts/shown-game.py" "$emulator" "$unpacked/usr/games/Krevel")
 
     if [ "$(binfmt_table)" != "$binfmt_before" ]; then
         echo "$0: the binfmt_misc table changed while $arch was checked" >&2

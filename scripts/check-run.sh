@@ -1,29 +1,22 @@
 #!/usr/bin/env bash
-# Checks ./run.sh as a player meets it: installs an X server, then runs ./run.sh on it and requires
-# the game it builds to be up and running. Meant for a fresh root: scripts/fresh-debian.sh SUITE scripts/check-run.sh
+# Checks ./run.sh as a player meets it: installs an X server and a screen reader's side of a desktop,
+# then runs ./run.sh there; the game it builds must come up with its first game dealt and no error
+# box, as scripts/shown-game.py reads it over AT-SPI. Meant for a fresh root:
+# scripts/fresh-debian.sh SUITE scripts/check-run.sh
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/common.sh
-krevel_install_packages xvfb xauth
+krevel_install_packages xvfb xauth dbus-daemon at-spi2-core python3-gi gir1.2-atspi-2.0
 
 log=$(mktemp)
-trap 'rm -f "$log"' EXIT
-# The game, once run.sh has built it and exec'd into it, is the same process; it is ended here.
-xvfb-run -a bash -c '
-    log=$1
-    ./run.sh >"$log" 2>&1 &
-    game=$!
-    until [[ $(readlink "/proc/$game/exe" 2>/dev/null) == */build-game/Krevel ]]; do
-        [ -e "/proc/$game" ] || exit 1
-        sleep 1
-    done
-    sleep 5
-    [ -e "/proc/$game" ] || exit 1
-    kill "$game"
-    wait "$game" || true
-' _ "$log" || {
+runtime=$(mktemp -d)
+trap 'rm -rf "$log" "$runtime"' EXIT
+# run.sh installs what the game needs, builds it and execs into it, so the game is the process that
+# shown-game.py started; its time includes the build. The game is ended afterwards.
+XDG_RUNTIME_DIR=$runtime GSETTINGS_BACKEND=memory xvfb-run -a -s "-screen 0 1024x768x24" dbus-run-session -- \
+    scripts/shown-game.py --within 1800 ./run.sh >"$log" 2>&1 || {
     echo "./run.sh did not start the game:" >&2
     tail -n 30 "$log" >&2
     exit 1
 }
-echo "./run.sh built the game and started it"
+echo "./run.sh built the game and started it: $(grep '^shown-game:' "$log")"

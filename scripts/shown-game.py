@@ -1,6 +1,7 @@
 #!/usr/bin/python3
-# shown-game.py PROGRAM [ARG...]: starts PROGRAM (the game, or an emulator and the game) in the current
-# folder and reads it as a screen reader does, over AT-SPI: the main window must come up with its first
+# shown-game.py [--within SECONDS] PROGRAM [ARG...]: starts PROGRAM (the game, an emulator and the game,
+# or a script that execs into the game) in the current folder and reads it as a screen reader does,
+# over AT-SPI, for SECONDS at most (120 by default): the main window must come up with its first
 # game dealt (the main button captioned Start, the prompt telling the player's role, both set only
 # once the player's picture has loaded), and no other window (the error box) may show before that.
 # The game is ended afterwards.
@@ -79,13 +80,18 @@ def state(app):
 
 
 def main():
-    if len(sys.argv) < 2:
-        print("usage: shown-game.py PROGRAM [ARG...]", file=sys.stderr)
+    command = sys.argv[1:]
+    within = START_SECONDS
+    if command[:1] == ["--within"] and len(command) > 1 and command[1].isdigit():
+        within = int(command[1])
+        command = command[2:]
+    if not command:
+        print("usage: shown-game.py [--within SECONDS] PROGRAM [ARG...]", file=sys.stderr)
         sys.exit(2)
     environment = dict(os.environ, QT_QPA_PLATFORM="xcb", QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
-    game = subprocess.Popen(sys.argv[1:], env=environment)
+    game = subprocess.Popen(command, env=environment)
     Atspi.init()
-    deadline = time.monotonic() + START_SECONDS
+    deadline = time.monotonic() + within
     windows, dealt = [], False
     try:
         while True:
@@ -103,7 +109,7 @@ def main():
                 if dealt:
                     break
             if time.monotonic() > deadline:
-                fail("no first game shown within %d s; windows: %r" % (START_SECONDS, windows), game)
+                fail("no first game shown within %d s; windows: %r" % (within, windows), game)
             time.sleep(0.5)
         print("shown-game: the main window came up with its first game and no error box", flush=True)
     finally:
