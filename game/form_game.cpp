@@ -2,7 +2,7 @@
 #include "form_game.h"
 
 #include "pictures.h"
-#include "quiet_names.h"
+#include "quiet_new_controls.h"
 #include "texts.h"
 
 #include <QEvent>
@@ -391,13 +391,15 @@ void TFormGame::buildSeat(std::int32_t seat, const QString &seatName)
     SeatButtons[at] = button;
     NameBoxes[at] = name;
     VoteBoxes[at] = vote;
-    if (!seatName.isEmpty()) {
-        const QuietNames quiet;
-        nameSeat(at, seatName);
+    {
+        // A reader learns the new controls as they join the window, names and states and all.
+        const QuietNewControls quiet;
+        if (!seatName.isEmpty())
+            nameSeat(at, seatName);
+        button->show();
+        name->show();
+        vote->show();
     }
-    button->show();
-    name->show();
-    vote->show();
     if (lostFocus_ && lostFocus_->first == seat) {
         const std::array<QWidget *, 3> controls{button, name, vote};
         controls.at(static_cast<std::size_t>(lostFocus_->second))->setFocus(Qt::OtherFocusReason);

@@ -2,7 +2,7 @@
 #include "moves.h"
 #include "picture_folder.h"
 #include "qt_text.h"
-#include "quiet_names.h"
+#include "quiet_new_controls.h"
 #include "seat_pictures.h"
 #include "seeds.h"
 #include "shown_window.h"
@@ -58,8 +58,8 @@ private slots:
     void descriptionStaysWithAFailedLoad_data();
     void descriptionStaysWithAFailedLoad();
     void logLinesAreItems();
-    void quietNamesNest_data();
-    void quietNamesNest();
+    void quietNewControlsNest_data();
+    void quietNewControlsNest();
 
 private:
     // Names, roles and values of every control; seat descriptions against the pictures shown.
@@ -316,7 +316,7 @@ void TestAccessibility::logLinesAreItems()
     QCOMPARE(log->child(0)->text(QAccessible::Name), form.ListGame->line(0));
 }
 
-void TestAccessibility::quietNamesNest_data()
+void TestAccessibility::quietNewControlsNest_data()
 {
     QTest::addColumn<int>("depth");
     QTest::newRow("alone") << 1;
@@ -324,31 +324,33 @@ void TestAccessibility::quietNamesNest_data()
     QTest::newRow("three deep") << 3;
 }
 
-// However deeply nested, the quiet scopes hold back the name events and pass every other event on
-// once to the handler they found, which is back in place after them.
-void TestAccessibility::quietNamesNest()
+// However deeply nested, the quiet scopes hold back the name and show events and pass every other
+// event on once to the handler they found, which is back in place after them.
+void TestAccessibility::quietNewControlsNest()
 {
     QFETCH(int, depth);
     heard().clear();
     const QAccessible::UpdateHandler before = QAccessible::installUpdateHandler(&record);
     QWidget control;
     {
-        std::vector<std::unique_ptr<QuietNames>> scopes;
+        std::vector<std::unique_ptr<QuietNewControls>> scopes;
         scopes.reserve(static_cast<std::size_t>(depth));
         for (int k = 0; k < depth; ++k)
-            scopes.push_back(std::make_unique<QuietNames>());
+            scopes.push_back(std::make_unique<QuietNewControls>());
         // Offscreen Qt delivers no event at all, so the events go to the handler in place by hand.
         const QAccessible::UpdateHandler inPlace = QAccessible::installUpdateHandler(nullptr);
         QAccessible::installUpdateHandler(inPlace);
         QVERIFY(inPlace != &record);
         QAccessibleEvent named(&control, QAccessible::NameChanged);
         QAccessibleEvent shown(&control, QAccessible::ObjectShow);
+        QAccessibleEvent described(&control, QAccessible::DescriptionChanged);
         inPlace(&named);
         inPlace(&shown);
+        inPlace(&described);
     }
     const QAccessible::UpdateHandler after = QAccessible::installUpdateHandler(before);
     QVERIFY(after == &record);
-    QCOMPARE(heard(), std::vector<QAccessible::Event>{QAccessible::ObjectShow});
+    QCOMPARE(heard(), std::vector<QAccessible::Event>{QAccessible::DescriptionChanged});
 }
 
 QTEST_MAIN(TestAccessibility)

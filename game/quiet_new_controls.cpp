@@ -1,5 +1,5 @@
-// The name events held back while new controls are named, once however deeply nested.
-#include "quiet_names.h"
+// The name and show events held back while new controls are named and shown, once however deeply nested.
+#include "quiet_new_controls.h"
 
 #include <utility>
 
@@ -19,24 +19,24 @@ Held &held()
 
 } // namespace
 
-QuietNames::QuietNames()
+QuietNewControls::QuietNewControls()
 {
     if (held().active)
         return;
     outermost_ = true;
-    held() = {true, QAccessible::installUpdateHandler(&QuietNames::update)};
+    held() = {true, QAccessible::installUpdateHandler(&QuietNewControls::update)};
 }
 
-QuietNames::~QuietNames()
+QuietNewControls::~QuietNewControls()
 {
     if (!outermost_)
         return;
     QAccessible::installUpdateHandler(std::exchange(held(), {}).previous);
 }
 
-void QuietNames::update(QAccessibleEvent *event)
+void QuietNewControls::update(QAccessibleEvent *event)
 {
-    if (event->type() == QAccessible::NameChanged)
+    if (event->type() == QAccessible::NameChanged || event->type() == QAccessible::ObjectShow)
         return;
     if (const QAccessible::UpdateHandler previous = held().previous) {
         previous(event);
@@ -45,5 +45,5 @@ void QuietNames::update(QAccessibleEvent *event)
     // Qt's own delivery, which runs only while no handler is installed.
     QAccessible::installUpdateHandler(nullptr);
     QAccessible::updateAccessibility(event);
-    QAccessible::installUpdateHandler(&QuietNames::update);
+    QAccessible::installUpdateHandler(&QuietNewControls::update);
 }
