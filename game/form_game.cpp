@@ -172,7 +172,7 @@ void TFormGame::FormCreate()
 void TFormGame::FormShow()
 {
     table_.SeatCount = 0;
-    init(9);
+    step([this] { table_.init(9); }, News::AtFirstActivation);
 }
 
 void TFormGame::FormDestroy()
@@ -236,6 +236,8 @@ template <typename Handler> void TFormGame::step(Handler &&handler, News news)
         reportError(*error);
     if (news == News::Told)
         narrator_->tell(before);
+    else if (news == News::AtFirstActivation)
+        narrator_->tellAtFirstActivation(before);
 }
 
 void TFormGame::changed()
@@ -296,7 +298,12 @@ void TFormGame::reportError(const QString &message)
 {
     const QString title = toQString(game::text::ApplicationTitle);
     if (showing_) {
-        QTimer::singleShot(0, this, [this, title, message] { errorBox_(this, title, message); });
+        // The first game's news follows the box, as a press's news does.
+        narrator_->holdFirstNews(true);
+        QTimer::singleShot(0, this, [this, title, message] {
+            errorBox_(this, title, message);
+            narrator_->holdFirstNews(false);
+        });
         return;
     }
     errorBox_(this, title, message);

@@ -85,8 +85,9 @@ private:
     void FormResize();
     void FormDestroy();
 
-    // Whether a step tells a screen reader what it did: a press does, a game dealt by itself not.
-    enum class News : std::uint8_t { Told, Untold };
+    // Whether a step tells a screen reader what it did: a press does, the first showing once the
+    // window is first active, a game dealt by a call of init not.
+    enum class News : std::uint8_t { Told, AtFirstActivation, Untold };
     // Runs one step a player caused, or the first showing, as one scope: what the table shows waits
     // for its end and is shown once, on every way out; a picture that fails to load ends the step
     // and is reported over what it showed; then the news goes out.

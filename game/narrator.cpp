@@ -4,9 +4,10 @@
 #include "form_game.h"
 #include "texts.h"
 
-#include <QAccessible>
 #include <QApplication>
 #include <QKeyEvent>
+#include <QKeySequence>
+#include <QShortcut>
 #include <QStringList>
 
 #include <algorithm>
@@ -18,10 +19,12 @@ QString toQString(std::string_view text)
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
-// Sentences of the news, so that a reader pauses between them.
+// Sentences of the news, so that a reader pauses between them. The prompt is empty only before
+// the first game has set it (its picture failed to load), and then goes unsaid.
 QString sentences(QStringList parts, const QString &last)
 {
-    parts << last;
+    if (!last.isEmpty() || parts.isEmpty())
+        parts << last;
     return parts.join(QStringLiteral(".\n"));
 }
 
@@ -29,6 +32,15 @@ QString sentences(QStringList parts, const QString &last)
 
 Narrator::Narrator(TFormGame &form) : QObject(&form), form_(form), live_(&form)
 {
+    // The desktop's own keys for the help and for quitting, from whichever control has the focus.
+    new QShortcut(QKeySequence(QKeySequence::HelpContents), &form, this, &Narrator::showHelp);
+    // Ctrl+Q as the desktops have it, also where the platform's scheme names no key for quitting.
+    QList<QKeySequence> quit = QKeySequence::keyBindings(QKeySequence::Quit);
+    if (!quit.contains(QKeySequence(Qt::CTRL | Qt::Key_Q)))
+        quit << QKeySequence(Qt::CTRL | Qt::Key_Q);
+    auto *quitting = new QShortcut(&form);
+    quitting->setKeys(quit);
+    connect(quitting, &QShortcut::activated, &form, &QWidget::close);
     // The keys reach the control that has the focus first, and a text box would keep a printable
     // one for itself: whichever control of the window takes the focus is watched while it has it,
     // the window itself while none has.
@@ -36,8 +48,10 @@ Narrator::Narrator(TFormGame &form) : QObject(&form), form_(form), live_(&form)
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget *old, QWidget *now) {
         if (old != nullptr && old != &form_)
             old->removeEventFilter(this);
-        if (now != nullptr && now->window() == &form_)
+        if (now != nullptr && now->window() == &form_) {
             now->installEventFilter(this);
+            tellFirstNewsIfDue();
+        }
     });
 }
 
@@ -52,6 +66,11 @@ void Narrator::tell(const Mark &before)
     // all in one text, since readers cut off one live text with the next. It goes out once the
     // focus and the captions have settled, as a focus change cuts it off too; and after an error
     // box, which would. The log keeps every line, so the news is told by where its lines stand there.
+    record(before, true);
+}
+
+void Narrator::record(const Mark &before, bool told)
+{
     const int lines = form_.ListGame->count();
     const QString prompt = form_.EditHelp->text();
     if (lines == before.lines && prompt == before.prompt)
@@ -59,8 +78,50 @@ void Narrator::tell(const Mark &before)
     newsFrom_ = before.lines;
     newsTo_ = lines;
     newsPrompt_ = prompt;
-    if (QAccessible::isActive())
+    // Said whether a reader listens or not: without one, Qt sends the events nowhere.
+    if (told)
         live_.say(lastNews());
+}
+
+void Narrator::tellAtFirstActivation(const Mark &before)
+{
+    record(before, false);
+    firstNews_ = FirstNews::Waiting;
+    tellFirstNewsIfDue();
+}
+
+void Narrator::holdFirstNews(bool held)
+{
+    firstNewsHeld_ = held;
+    tellFirstNewsIfDue();
+}
+
+void Narrator::tellFirstNewsIfDue()
+{
+    if (firstNews_ != FirstNews::Waiting || firstNewsHeld_ || !form_.isActiveWindow())
+        return;
+    const QWidget *focus = QApplication::focusWidget();
+    if (focus == nullptr || focus->window() != &form_)
+        return;
+    firstNews_ = FirstNews::Told;
+    live_.say(lastNews());
+}
+
+void Narrator::showHelp()
+{
+    // One help window at a time; it is modal, so the game takes no key and no click meanwhile, and
+    // it has no loop of its own to run the table from.
+    if (help_ != nullptr) {
+        help_->raise();
+        help_->activateWindow();
+        return;
+    }
+    help_ = new HelpWindow(&form_);
+    help_->setAttribute(Qt::WA_DeleteOnClose);
+    // Closed, it hands the keyboard back to the window, whose control that had the focus has it
+    // again; a window manager would, but not every desktop has one.
+    connect(help_, &QDialog::finished, &form_, [this] { form_.activateWindow(); });
+    help_->show();
 }
 
 QString Narrator::lastNews() const
@@ -119,6 +180,9 @@ void Narrator::act(const QKeyEvent *key)
 
 bool Narrator::eventFilter(QObject *watched, QEvent *event)
 {
+    // Qt gives the window's focus back just after it reports the window active.
+    if (watched == &form_ && event->type() == QEvent::WindowActivate)
+        QMetaObject::invokeMethod(this, &Narrator::tellFirstNewsIfDue, Qt::QueuedConnection);
     if (event->type() != QEvent::ShortcutOverride && event->type() != QEvent::KeyPress)
         return QObject::eventFilter(watched, event);
     auto *key = static_cast<QKeyEvent *>(event);

@@ -65,7 +65,7 @@ void TestHelp::windowShowsTheHelp()
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     QCOMPARE(window.windowTitle(), qs(game::text::HelpTitle));
     QVERIFY(window.isModal());
-    QCOMPARE(QApplication::focusWidget(), window.text());
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(window.text()));
     const QString shown = window.text()->toPlainText();
     for (const char *part : {"Who wins", "Ctrl+Q", "Escape closes it", "New Game"})
         QVERIFY2(shown.contains(QLatin1String(part)), part);

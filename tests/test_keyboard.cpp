@@ -1,5 +1,6 @@
 // Playing without a mouse: the tab order of the controls, Space as a click, the seats' digits and
 // Return from any control, a held key, L and T, whole games by keys.
+#include "help_window.h"
 #include "moves.h"
 #include "picture_folder.h"
 #include "qt_text.h"
@@ -11,7 +12,9 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPointer>
 #include <QTest>
+#include <QTextBrowser>
 #include <QTimer>
 #include <QtTest/qtestkeyboard.h>
 #include <QWindow>
@@ -249,10 +252,15 @@ private slots:
     void heldKeyActsOnce_data();
     void heldKeyActsOnce();
     void lastNewsAndTableAreSaid();
-    void lastNewsBeforeAnyPressIsThePrompt();
+    void lastNewsBeforeAnyPressIsTheFirstGame();
     void newGameLeavesTheFocusInPlace();
     void errorBoxHoldsTheGame();
     void keysActFromALaterControl();
+    void helpOpensFromAnyControl_data();
+    void helpOpensFromAnyControl();
+    void quitClosesTheWindow();
+    void firstGameIsToldOnceActive_data();
+    void firstGameIsToldOnceActive();
 
 private:
     // Shows the window and gives it the keyboard.
@@ -689,13 +697,15 @@ void TestKeyboard::lastNewsAndTableAreSaid()
     QCOMPARE(describe(form, QApplication::focusWidget()), describe(form, form.ListGame));
 }
 
-void TestKeyboard::lastNewsBeforeAnyPressIsThePrompt()
+void TestKeyboard::lastNewsBeforeAnyPressIsTheFirstGame()
 {
     testsupport::ShownWindow window(testsupport::seedDealing(game::Honest));
     TFormGame &form = window.form;
     activate(window);
     key(form, Qt::Key_L);
-    QCOMPARE(form.liveRegion().said(), QStringLiteral("You are honest . Press start"));
+    QCOMPARE(form.liveRegion().said(),
+             QStringLiteral("=============.\nNew game.\nGame with 9 gamers.\nYou role are "
+                            "honest.\nYou are honest . Press start"));
 }
 
 // Return on "New Game" with the focus in a seat's vote box: the new seat's vote box has it, at the
@@ -777,6 +787,131 @@ void TestKeyboard::keysActFromALaterControl()
     QCOMPARE(form.table().Votes[0], 3);
     QCOMPARE(later->text(), QString());
     QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(later));
+}
+
+// The controls by the names the rows give them.
+QWidget *controlNamed(const TFormGame &form, const QString &name)
+{
+    if (name == QLatin1String("log"))
+        return form.ListGame;
+    if (name == QLatin1String("main button"))
+        return form.BtnOK;
+    if (name == QLatin1String("prompt"))
+        return form.EditHelp;
+    if (name == QLatin1String("seat button"))
+        return form.SeatButtons[4];
+    if (name == QLatin1String("name box"))
+        return form.NameBoxes[5];
+    return form.VoteBoxes[6];
+}
+
+void TestKeyboard::helpOpensFromAnyControl_data()
+{
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<bool>("byEscape"); // or by the window's close button
+    QTest::newRow("from the log, closed by Escape") << QStringLiteral("log") << true;
+    QTest::newRow("from the main button, closed by its close button") << QStringLiteral("main button") << false;
+    QTest::newRow("from the prompt, closed by Escape") << QStringLiteral("prompt") << true;
+    QTest::newRow("from a seat's button, closed by its close button") << QStringLiteral("seat button") << false;
+    QTest::newRow("from a seat's name box, closed by Escape") << QStringLiteral("name box") << true;
+    QTest::newRow("from a seat's vote box, closed by its close button") << QStringLiteral("vote box") << false;
+}
+
+// F1 opens the help from whichever control has the focus. While it is open the game takes no key,
+// and F1 opens no second one; closed, it leaves the game as it was and the focus where it was.
+void TestKeyboard::helpOpensFromAnyControl()
+{
+    QFETCH(QString, control);
+    QFETCH(bool, byEscape);
+    testsupport::ShownWindow window(testsupport::seedDealing(game::Krevel));
+    TFormGame &form = window.form;
+    activate(window);
+    QWidget *focused = controlNamed(form, control);
+    tabTo(form, focused);
+    QCOMPARE(describe(form, QApplication::focusWidget()), describe(form, focused));
+    const Snapshot before = snapshot(form, *pictures_);
+    const int said = form.liveRegion().times();
+
+    key(form, Qt::Key_F1);
+    const QList<HelpWindow *> opened = form.findChildren<HelpWindow *>();
+    QCOMPARE(opened.size(), qsizetype{1});
+    const QPointer<HelpWindow> help = opened.first();
+    QVERIFY(QTest::qWaitForWindowActive(help));
+    QCOMPARE(QApplication::activeModalWidget(), help.data());
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(help->text()));
+    // The game's keys, to the help and to the window behind it, do nothing; F1 again opens no other.
+    // (Return in the help presses its Close button, as in any dialog.)
+    for (const Qt::Key code : {Qt::Key_1, Qt::Key_L, Qt::Key_T, Qt::Key_F1})
+        QTest::keyClick(help->windowHandle(), code);
+    for (const Qt::Key code : {Qt::Key_Return, Qt::Key_1, Qt::Key_L, Qt::Key_T, Qt::Key_F1})
+        QTest::keyClick(form.windowHandle(), code);
+    QVERIFY(!help.isNull());
+    QCOMPARE(form.findChildren<HelpWindow *>().size(), qsizetype{1});
+    QVERIFY(snapshot(form, *pictures_) == before);
+    QCOMPARE(form.liveRegion().times(), said);
+
+    if (byEscape)
+        QTest::keyClick(help->windowHandle(), Qt::Key_Escape);
+    else
+        help->windowHandle()->close(); // what the window manager's close button asks
+    QTRY_VERIFY(help.isNull());
+    QTRY_COMPARE(describe(form, QApplication::focusWidget()), describe(form, focused));
+    QVERIFY2(snapshot(form, *pictures_) == before, qPrintable(differences(before, snapshot(form, *pictures_))));
+    // And the game's keys act again.
+    key(form, Qt::Key_L);
+    QCOMPARE(form.liveRegion().times(), said + 1);
+}
+
+// Ctrl+Q closes the window, from a text box too, as its close button does.
+void TestKeyboard::quitClosesTheWindow()
+{
+    testsupport::ShownWindow window(testsupport::seedDealing(game::Honest));
+    TFormGame &form = window.form;
+    activate(window);
+    tabTo(form, form.NameBoxes[2]);
+    key(form, Qt::Key_Q, Qt::ControlModifier);
+    QTRY_VERIFY(!form.isVisible());
+}
+
+void TestKeyboard::firstGameIsToldOnceActive_data()
+{
+    QTest::addColumn<bool>("pictureFails");
+    QTest::newRow("the first game") << false;
+    QTest::newRow("the first game, its picture missing") << true;
+}
+
+// The first game's news goes out once, as the window is active with a control focused, and after
+// the error box when the player's picture fails; the window made active again tells it no more.
+void TestKeyboard::firstGameIsToldOnceActive()
+{
+    QFETCH(bool, pictureFails);
+    testsupport::PictureFolder folder;
+    QVERIFY(folder.isValid());
+    if (pictureFails)
+        folder.spoil(QStringLiteral("Peace.bmp"), testsupport::Fault::Missing);
+
+    testsupport::ShownWindow window(testsupport::seedDealing(game::Honest));
+    TFormGame &form = window.form;
+    int saidAtBox = -1;
+    form.setErrorBox([&](QWidget *, const QString &, const QString &) { saidAtBox = form.liveRegion().times(); });
+    activate(window);
+    QString first = QStringLiteral("=============.\nNew game.\nGame with 9 gamers.\nYou role are honest");
+    if (pictureFails)
+        QTRY_COMPARE(saidAtBox, 0);
+    else
+        first += QStringLiteral(".\nYou are honest . Press start");
+    QTRY_COMPARE(form.liveRegion().times(), 1);
+    QCOMPARE(form.liveRegion().said(), first);
+
+    QWidget other;
+    other.show();
+    other.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&other));
+    form.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    QCoreApplication::processEvents();
+    QCOMPARE(form.liveRegion().times(), 1);
+    QCOMPARE(form.lastNews(), first);
 }
 
 QTEST_MAIN(TestKeyboard)

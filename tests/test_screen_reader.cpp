@@ -188,7 +188,11 @@ private:
     bool atspiUp_ = false;
     std::unique_ptr<EventLog> events_;
     QString role_;
-    unsigned long shown_ = 0;   // the program's X window
+    unsigned long shown_ = 0; // the program's X window
+    // The news heard as the window was first made active, then made active again, and why too many
+    // events came before it, or "".
+    QStringList firstNews_;
+    QString firstFlood_;
     bool silentBefore_ = false; // the last press said nothing
 };
 
@@ -311,11 +315,28 @@ QString TestScreenReader::activateWindow()
         return QStringLiteral("the program mapped no window of its own (_NET_WM_PID %1) within %2 ms")
             .arg(pid)
             .arg(StartTimeoutMs);
+    // The first game's news goes out once the window is active: counted from there, as a press's is.
+    settle();
+    events_->clear();
     display.focus(shown_);
     if (!pumpUntil([&] { return hasState(window_.frame.get(), ATSPI_STATE_ACTIVE); }, AnswerTimeoutMs))
         return QStringLiteral("a screen reader never heard the window become active once it had the keyboard "
                               "focus (states %1)")
             .arg(statesOf(window_.frame.get()));
+    pumpUntil([&] { return !liveTexts().isEmpty(); }, AnswerTimeoutMs);
+    settle();
+    firstNews_ = liveTexts();
+    firstFlood_ = floodBeforeNews();
+    // Focused elsewhere and back, the window tells it no second time.
+    events_->clear();
+    display.focus(0);
+    pumpUntil([&] { return !hasState(window_.frame.get(), ATSPI_STATE_ACTIVE); }, AnswerTimeoutMs);
+    display.focus(shown_);
+    if (!pumpUntil([&] { return hasState(window_.frame.get(), ATSPI_STATE_ACTIVE); }, AnswerTimeoutMs))
+        return QStringLiteral("a screen reader never heard the window become active again");
+    settle();
+    firstNews_ << liveTexts();
+    events_->clear();
     return {};
 }
 
@@ -389,10 +410,15 @@ void TestScreenReader::readsTheWindowAtStart()
         check(window_.nameBoxes[static_cast<std::size_t>(i)].get(), seatName(i));
         check(window_.voteBoxes[static_cast<std::size_t>(i)].get(), QString());
     }
-    // Nothing was pressed, so there is no news.
-    const QStringList news = liveTexts();
-    if (!news.isEmpty())
-        wrong << QStringLiteral("news before any press: [%1]").arg(news.join(QStringLiteral(" | ")));
+    // Nothing was pressed: the news is the first game's, once, as the window first became active.
+    QStringList oldestFirst = log;
+    std::reverse(oldestFirst.begin(), oldestFirst.end());
+    const QString first = spoken(oldestFirst, QStringLiteral("You are %1 . Press start").arg(role_));
+    if (firstNews_ != QStringList{first})
+        wrong << QStringLiteral("the first game's news as [%1], expected once %2")
+                     .arg(firstNews_.join(QStringLiteral(" | ")), quoted(first));
+    if (!firstFlood_.isEmpty())
+        wrong << QStringLiteral("the first game's news came after ") + firstFlood_;
     QVERIFY2(wrong.isEmpty(),
              qPrintable(QStringLiteral("at start a screen reader heard ") + wrong.join(QStringLiteral("; "))));
 }
