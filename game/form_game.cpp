@@ -3,6 +3,7 @@
 
 #include "pictures.h"
 #include "quiet_new_controls.h"
+#include "text_to_qt.h"
 #include "texts.h"
 
 #include <QEvent>
@@ -20,12 +21,9 @@
 #include <array>
 #include <utility>
 
-namespace {
+using game::toQString;
 
-QString toQString(std::string_view text)
-{
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
+namespace {
 
 // What a screen reader says of a seat's picture: the role when one is shown, or that it is out.
 QString describePicture(std::string_view file)

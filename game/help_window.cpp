@@ -1,6 +1,7 @@
 // The help window and the text it shows.
 #include "help_window.h"
 
+#include "text_to_qt.h"
 #include "texts.h"
 
 #include <QDialogButtonBox>
@@ -11,14 +12,7 @@
 
 #include <string_view>
 
-namespace {
-
-QString fromText(std::string_view text)
-{
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-} // namespace
+using game::toQString;
 
 QString helpMarkdown()
 {
@@ -27,19 +21,19 @@ QString helpMarkdown()
     if (!file.open(QIODevice::ReadOnly))
         qFatal("the help text is not built into the program");
     QString text = QString::fromUtf8(file.readAll());
-    text.replace(QStringLiteral("{{ButtonStart}}"), fromText(game::text::ButtonStart));
-    text.replace(QStringLiteral("{{ButtonOk}}"), fromText(game::text::ButtonOk));
-    text.replace(QStringLiteral("{{ButtonNewGame}}"), fromText(game::text::ButtonNewGame));
+    text.replace(QStringLiteral("{{ButtonStart}}"), toQString(game::text::ButtonStart));
+    text.replace(QStringLiteral("{{ButtonOk}}"), toQString(game::text::ButtonOk));
+    text.replace(QStringLiteral("{{ButtonNewGame}}"), toQString(game::text::ButtonNewGame));
     return text;
 }
 
 HelpWindow::HelpWindow(QWidget *parent) : QDialog(parent), text_(new QTextBrowser(this))
 {
     setObjectName(QStringLiteral("HelpWindow"));
-    setWindowTitle(fromText(game::text::HelpTitle));
+    setWindowTitle(toQString(game::text::HelpTitle));
     setModal(true);
     text_->setObjectName(QStringLiteral("HelpText"));
-    text_->setAccessibleName(fromText(game::text::HelpTitle));
+    text_->setAccessibleName(toQString(game::text::HelpTitle));
     text_->setOpenLinks(false);
     // A caret that the arrows move by line, as in a document: a reader reads the line it reaches.
     text_->setTextInteractionFlags(Qt::TextSelectableByKeyboard | Qt::TextSelectableByMouse);

@@ -2,6 +2,7 @@
 #include "narrator.h"
 
 #include "form_game.h"
+#include "text_to_qt.h"
 #include "texts.h"
 
 #include <QApplication>
@@ -12,12 +13,9 @@
 
 #include <algorithm>
 
-namespace {
+using game::toQString;
 
-QString toQString(std::string_view text)
-{
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
+namespace {
 
 // Sentences of the news, so that a reader pauses between them. The prompt is empty only before
 // the first game has set it (its picture failed to load), and then goes unsaid.

@@ -143,6 +143,7 @@ private slots:
     void keysAreHeardAsClicks_data();
     void keysAreHeardAsClicks();
     void shortcutsAreReported();
+    void helpIsRead();
     void downWalksTheLog();
     void closesCleanlyWhileRead();
 
@@ -887,6 +888,46 @@ void TestScreenReader::shortcutsAreReported()
         wrong << QStringLiteral("the main button as %1").arg(quoted(main));
     QVERIFY2(wrong.isEmpty(),
              qPrintable(QStringLiteral("a screen reader heard the shortcuts of ") + wrong.join(QStringLiteral("; "))));
+}
+
+// F1 opens the help: a window a reader names by its title, with the rules and the keys as text it
+// can read; Escape closes it and the game's window is active again.
+void TestScreenReader::helpIsRead()
+{
+    const QString notStarted = launchDealing(game::Honest);
+    QVERIFY2(notStarted.isEmpty(), qPrintable(notStarted));
+    const Accessible application = parentOf(window_.frame.get());
+    QVERIFY(application);
+    const QString title = testsupport::qs(game::text::HelpTitle);
+    const auto helpWindow = [&]() -> Accessible {
+        for (int k = 0; k < childCount(application.get()); ++k) {
+            Accessible window = child(application.get(), k);
+            if (window && name(window.get()) == title && hasState(window.get(), ATSPI_STATE_SHOWING))
+                return window;
+        }
+        return {};
+    };
+    QVERIFY2(pressKey(XK_F1).isEmpty(), "F1 could not be pressed");
+    Accessible help;
+    QVERIFY2(pumpUntil([&] { return static_cast<bool>(help = helpWindow()); }, AnswerTimeoutMs),
+             qPrintable(QStringLiteral("no window named %1 among [%2]")
+                            .arg(quoted(title), childNames(application.get()).join(QStringLiteral(" | ")))));
+    QVERIFY2(role(help.get()) == ATSPI_ROLE_DIALOG,
+             qPrintable(QStringLiteral("the help is a %1").arg(roleName(help.get()))));
+    std::optional<QString> read;
+    walk(help.get(), 0, [&](AtspiAccessible *object) {
+        if (!read && name(object) == title && role(object) != ATSPI_ROLE_DIALOG)
+            read = text(object);
+    });
+    QStringList lines;
+    outline(help.get(), 0, lines);
+    QVERIFY2(read && read->contains(QStringLiteral("Who wins")) && read->contains(QStringLiteral("Ctrl+Q")),
+             qPrintable(
+                 QStringLiteral("the help's text read as %1 in\n%2").arg(heard(read), lines.join(QLatin1Char('\n')))));
+    QVERIFY2(pressKey(XK_Escape).isEmpty(), "Escape could not be pressed");
+    QVERIFY2(
+        pumpUntil([&] { return !helpWindow() && hasState(window_.frame.get(), ATSPI_STATE_ACTIVE); }, AnswerTimeoutMs),
+        "the help did not close on Escape, or the game's window is not active again");
 }
 
 int TestScreenReader::focusedLogItem(QString &why)
