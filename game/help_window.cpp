@@ -33,7 +33,7 @@ HelpWindow::HelpWindow(QWidget *parent) : QDialog(parent), text_(new QTextBrowse
     setWindowTitle(toQString(game::text::HelpTitle));
     setModal(true);
     text_->setObjectName(QStringLiteral("HelpText"));
-    text_->setAccessibleName(toQString(game::text::HelpTitle));
+    text_->setAccessibleName(toQString(game::text::HelpText));
     text_->setOpenLinks(false);
     // A caret that the arrows move by line, as in a document: a reader reads the line it reaches.
     text_->setTextInteractionFlags(Qt::TextSelectableByKeyboard | Qt::TextSelectableByMouse);

@@ -48,7 +48,9 @@ Narrator::Narrator(TFormGame &form) : QObject(&form), form_(form), live_(&form)
             old->removeEventFilter(this);
         if (now != nullptr && now->window() == &form_) {
             now->installEventFilter(this);
-            tellFirstNewsIfDue();
+            // Queued: Qt tells a reader of the new focus only after this signal, and the first
+            // game's news comes after that, so that a reader does not cut it off for the focus.
+            QMetaObject::invokeMethod(this, &Narrator::tellFirstNewsIfDue, Qt::QueuedConnection);
         }
     });
 }

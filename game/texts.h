@@ -49,8 +49,9 @@ inline constexpr std::string_view ButtonStart = "Start";
 inline constexpr std::string_view ButtonOk = "OK";
 inline constexpr std::string_view ButtonNewGame = "New Game";
 
-// The help window's title.
+// The help window's title, and what a screen reader calls its text.
 inline constexpr std::string_view HelpTitle = "How to play Krevel";
+inline constexpr std::string_view HelpText = "The rules and the keys";
 
 // What a screen reader says of the controls.
 inline constexpr std::string_view AccessibleLog = "Game log";

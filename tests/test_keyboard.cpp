@@ -285,6 +285,8 @@ void TestKeyboard::activate(testsupport::ShownWindow &window)
     form.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&form));
     QTRY_VERIFY(QApplication::focusWidget() != nullptr);
+    // The first game's news goes out just after, before any key the test presses.
+    QTRY_COMPARE(form.liveRegion().times(), 1);
 }
 
 void TestKeyboard::tabTo(TFormGame &form, QWidget *target)

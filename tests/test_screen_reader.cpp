@@ -916,7 +916,7 @@ void TestScreenReader::helpIsRead()
              qPrintable(QStringLiteral("the help is a %1").arg(roleName(help.get()))));
     std::optional<QString> read;
     walk(help.get(), 0, [&](AtspiAccessible *object) {
-        if (!read && name(object) == title && role(object) != ATSPI_ROLE_DIALOG)
+        if (!read && name(object) == testsupport::qs(game::text::HelpText))
             read = text(object);
     });
     QStringList lines;
