@@ -58,18 +58,6 @@ QStringList alarming(const QString &errors)
     return lines;
 }
 
-// Kills the program if it still runs when the test leaves, whichever way it leaves.
-struct KillOnExit {
-    QProcess &process;
-    ~KillOnExit()
-    {
-        if (process.state() != QProcess::NotRunning) {
-            process.kill();
-            process.waitForFinished(5000);
-        }
-    }
-};
-
 } // namespace
 
 class TestExecutable : public QObject {
@@ -103,18 +91,11 @@ void TestExecutable::windowOpensCentredAndClosesCleanly()
     QCOMPARE(display.screenSize().height(), ScreenHeight);
 
     QProcess krevel;
-    const KillOnExit killer{krevel};
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    const testsupport::KillOnExit killer{krevel};
     // The test itself runs offscreen; the program must draw on this server and nowhere else.
-    for (const QString &key : environment.keys()) {
-        if (key.startsWith(QStringLiteral("QT_QPA_")) || key == QStringLiteral("WAYLAND_DISPLAY")
-            || key == QStringLiteral("SESSION_MANAGER"))
-            environment.remove(key);
-    }
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-    environment.insert(QStringLiteral("DISPLAY"), server.displayName());
+    QProcessEnvironment environment
+        = testsupport::onXServer(QProcessEnvironment::systemEnvironment(), server.displayName());
     environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
-    testsupport::wholeAllocationStacks(environment);
     krevel.setProcessEnvironment(environment);
     krevel.setWorkingDirectory(work.path());
     krevel.setProgram(QStringLiteral(KREVEL_BINARY));

@@ -18,7 +18,6 @@
 #include <QImageReader>
 #include <QMap>
 #include <QProcess>
-#include <QScopeGuard>
 #include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
@@ -431,8 +430,7 @@ void TestInstall::startsFromItsEntry()
                 environment.remove(key);
         }
     }
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-    environment.insert(QStringLiteral("DISPLAY"), server.displayName());
+    environment = testsupport::onXServer(environment, server.displayName());
     environment.insert(QStringLiteral("HOME"), home.path());
     environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), home.filePath(QStringLiteral("runtime")));
     environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
@@ -440,7 +438,6 @@ void TestInstall::startsFromItsEntry()
     environment.insert(QStringLiteral("XDG_DATA_HOME"), home.filePath(QStringLiteral("data")));
     // As a desktop whose data folders include the prefix: the icon theme is looked up there.
     environment.insert(QStringLiteral("XDG_DATA_DIRS"), root + QStringLiteral("/share"));
-    testsupport::wholeAllocationStacks(environment);
 
     QProcess program;
     program.setProcessEnvironment(environment);
@@ -451,12 +448,7 @@ void TestInstall::startsFromItsEntry()
     testsupport::endWithTest(program);
     program.start(exec.first(), exec.mid(1));
     QVERIFY2(program.waitForStarted(20000), qPrintable(program.errorString()));
-    const auto finish = qScopeGuard([&program] {
-        if (program.state() != QProcess::NotRunning) {
-            program.kill();
-            program.waitForFinished(5000);
-        }
-    });
+    const testsupport::KillOnExit finish{program};
 
     testsupport::X11Client client;
     QVERIFY2(client.open(server.displayName()), qPrintable(server.displayName()));

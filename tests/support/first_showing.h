@@ -3,9 +3,12 @@
 #pragma once
 
 #include "grid.h"
+#include "program_output.h"
 #include "x11_client.h"
 
 #include <QDeadlineTimer>
+#include <QProcess>
+#include <QProcessEnvironment>
 #include <QRect>
 #include <QString>
 #include <QTest>
@@ -14,6 +17,38 @@
 #include <vector>
 
 namespace testsupport {
+
+// The environment of the real program started on a test's private X server: none of the test's own
+// platform settings (it runs offscreen), Qt's X11 platform on that server, and whole allocation
+// stacks under the sanitizers.
+inline QProcessEnvironment onXServer(QProcessEnvironment environment, const QString &display)
+{
+    for (const QString &key : environment.keys()) {
+        if (key.startsWith(QStringLiteral("QT_QPA_")) || key == QStringLiteral("WAYLAND_DISPLAY")
+            || key == QStringLiteral("SESSION_MANAGER"))
+            environment.remove(key);
+    }
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    environment.insert(QStringLiteral("DISPLAY"), display);
+    wholeAllocationStacks(environment);
+    return environment;
+}
+
+// Kills the program if it still runs when the test leaves, whichever way it leaves.
+struct KillOnExit {
+    explicit KillOnExit(QProcess &program) : process(program) {}
+    KillOnExit(const KillOnExit &) = delete;
+    KillOnExit &operator=(const KillOnExit &) = delete;
+    ~KillOnExit()
+    {
+        if (process.state() != QProcess::NotRunning) {
+            process.kill();
+            process.waitForFinished(5000);
+        }
+    }
+
+    QProcess &process;
+};
 
 // The main window's title begins with the game's name and version.
 inline bool isMainWindow(const TopWindow &window)
