@@ -1,4 +1,5 @@
-// The news a screen reader hears after each press, L and T, and the keys that act from any control.
+// The news a screen reader hears after each press and of the first game, L and T, and the keys
+// that act from any control, F1 and Ctrl+Q among them.
 #include "narrator.h"
 
 #include "form_game.h"
