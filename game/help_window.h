@@ -14,6 +14,8 @@ QString helpMarkdown();
 // takes no key and no click while it is open. The text is a document with a caret, which the
 // keyboard moves by line and a screen reader follows.
 class HelpWindow : public QDialog {
+    Q_OBJECT
+
 public:
     explicit HelpWindow(QWidget *parent);
 
