@@ -760,7 +760,8 @@ void TestKeyboard::errorBoxHoldsTheGame()
     });
     key(form, Qt::Key_Return);
     QVERIFY(modal);
-    QVERIFY(atBox && afterKeys);
+    if (!atBox || !afterKeys)
+        QFAIL("the error box did not come up");
     QVERIFY2(*afterKeys == *atBox, qPrintable(differences(*atBox, *afterKeys)));
     QCOMPARE(saidAfterKeys, saidAtBox);
     // Once the box is closed the keys act again.
