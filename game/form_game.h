@@ -57,7 +57,8 @@ public:
     const LiveRegion &liveRegion() const { return narrator_->liveRegion(); }
     // What the table shows now, seat by seat, then the prompt: what T says.
     QString tableNews() const { return narrator_->tableNews(); }
-    // What the last press that changed anything was heard to say, or the prompt before any: what L says.
+    // What the last press that changed anything was heard to say, the first game's news before any
+    // press: what L says.
     QString lastNews() const { return narrator_->lastNews(); }
 
     GameLog *ListGame = nullptr;

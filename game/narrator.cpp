@@ -51,7 +51,8 @@ Narrator::Narrator(TFormGame &form) : QObject(&form), form_(form), live_(&form)
             now->installEventFilter(this);
             // Queued: Qt tells a reader of the new focus only after this signal, and the first
             // game's news comes after that, so that a reader does not cut it off for the focus.
-            QMetaObject::invokeMethod(this, &Narrator::tellFirstNewsIfDue, Qt::QueuedConnection);
+            if (firstNewsWaiting_)
+                QMetaObject::invokeMethod(this, &Narrator::tellFirstNewsIfDue, Qt::QueuedConnection);
         }
     });
 }
@@ -87,7 +88,7 @@ void Narrator::record(const Mark &before, bool told)
 void Narrator::tellAtFirstActivation(const Mark &before)
 {
     record(before, false);
-    firstNews_ = FirstNews::Waiting;
+    firstNewsWaiting_ = true;
     tellFirstNewsIfDue();
 }
 
@@ -99,12 +100,12 @@ void Narrator::holdFirstNews(bool held)
 
 void Narrator::tellFirstNewsIfDue()
 {
-    if (firstNews_ != FirstNews::Waiting || firstNewsHeld_ || !form_.isActiveWindow())
+    if (!firstNewsWaiting_ || firstNewsHeld_ || !form_.isActiveWindow())
         return;
     const QWidget *focus = QApplication::focusWidget();
     if (focus == nullptr || focus->window() != &form_)
         return;
-    firstNews_ = FirstNews::Told;
+    firstNewsWaiting_ = false;
     live_.say(lastNews());
 }
 
@@ -182,7 +183,7 @@ void Narrator::act(const QKeyEvent *key)
 bool Narrator::eventFilter(QObject *watched, QEvent *event)
 {
     // Qt gives the window's focus back just after it reports the window active.
-    if (watched == &form_ && event->type() == QEvent::WindowActivate)
+    if (firstNewsWaiting_ && watched == &form_ && event->type() == QEvent::WindowActivate)
         QMetaObject::invokeMethod(this, &Narrator::tellFirstNewsIfDue, Qt::QueuedConnection);
     if (event->type() != QEvent::ShortcutOverride && event->type() != QEvent::KeyPress)
         return QObject::eventFilter(watched, event);

@@ -9,7 +9,6 @@
 #include <QPointer>
 #include <QString>
 
-#include <cstdint>
 #include <optional>
 
 class QKeyEvent;
@@ -37,10 +36,9 @@ public:
     void tellAtFirstActivation(const Mark &before);
     // While the first showing's error box is on its way or open, its news waits for the box.
     void holdFirstNews(bool held);
-    // The help window while it is open.
-    HelpWindow *help() const { return help_; }
 
-    // What the last press that changed anything was heard to say, or the prompt before any: what L says.
+    // What the last press that changed anything was heard to say, the first game's news before any
+    // press: what L says.
     QString lastNews() const;
     // What the table shows now, seat by seat, then the prompt: what T says.
     QString tableNews() const;
@@ -64,8 +62,8 @@ private:
     int newsFrom_ = 0;
     int newsTo_ = 0;
     std::optional<QString> newsPrompt_;
-    enum class FirstNews : std::uint8_t { Told, Waiting };
-    FirstNews firstNews_ = FirstNews::Told;
+    // The first game's news, until it is told, and whether an error box holds it back.
+    bool firstNewsWaiting_ = false;
     bool firstNewsHeld_ = false;
     QPointer<HelpWindow> help_;
 };
