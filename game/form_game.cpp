@@ -6,6 +6,7 @@
 #include "text_to_qt.h"
 #include "texts.h"
 
+#include <QAction>
 #include <QEvent>
 #include <QIcon>
 #include <QMessageBox>
@@ -96,7 +97,8 @@ QRect TFormGame::voteBoxGeometry(int seat)
 TFormGame::TFormGame(std::unique_ptr<game::Random> random, QWidget *parent)
     : QWidget(parent), random_(std::move(random)), table_(*this, *random_)
 {
-    narrator_ = new Narrator(*this);
+    narrator_ = new Narrator(this);
+    keys_ = new GameKeys(this);
     setObjectName(QStringLiteral("FormGame"));
     setWindowTitle(toQString(game::text::Caption));
     setGeometry(192, 114, ClientSize.width(), ClientSize.height());
@@ -150,6 +152,30 @@ TFormGame::TFormGame(std::unique_ptr<game::Random> random, QWidget *parent)
 
     setTabOrder(ListGame, BtnOK);
     setTabOrder(BtnOK, EditHelp);
+
+    // A key does what the click does, at once, without a button's tenth of a second of a pressed
+    // look, so that its news is not held back. A grey or missing control does nothing.
+    connect(keys_, &GameKeys::mainPressed, BtnOK, &QPushButton::click);
+    connect(keys_, &GameKeys::seatPressed, this, [this](int seat) {
+        QPushButton *button = SeatButtons.at(static_cast<std::size_t>(seat));
+        if (button != nullptr && button->isVisible())
+            button->click();
+    });
+    connect(keys_, &GameKeys::lastNewsAsked, narrator_, &Narrator::sayLastNews);
+    connect(keys_, &GameKeys::tableAsked, narrator_, &Narrator::sayTable);
+    // The desktop's own keys for the help and for quitting, from whichever control has the focus.
+    auto *help = new QAction(this);
+    help->setShortcut(QKeySequence::HelpContents);
+    connect(help, &QAction::triggered, this, &TFormGame::showHelp);
+    addAction(help);
+    // Ctrl+Q as the desktops have it, also where the platform's scheme names no key for quitting.
+    QList<QKeySequence> quit = QKeySequence::keyBindings(QKeySequence::Quit);
+    if (!quit.contains(QKeySequence(Qt::CTRL | Qt::Key_Q)))
+        quit << QKeySequence(Qt::CTRL | Qt::Key_Q);
+    auto *quitting = new QAction(this);
+    quitting->setShortcuts(quit);
+    connect(quitting, &QAction::triggered, this, &QWidget::close);
+    addAction(quitting);
 
     errorBox_ = [](QWidget *owner, const QString &title, const QString &message) {
         QMessageBox::critical(owner, title, message);
@@ -218,7 +244,6 @@ template <typename Handler> void TFormGame::step(Handler &&handler, News news)
     if (stepping_)
         return;
     const QScopedValueRollback stepping(stepping_, true);
-    const Narrator::Mark before = narrator_->mark();
     std::optional<QString> error;
     {
         // The error box shows over what the step did so far, and the news goes out after the box,
@@ -232,16 +257,26 @@ template <typename Handler> void TFormGame::step(Handler &&handler, News news)
     }
     if (error)
         reportError(*error);
+    const StepShown shown = std::exchange(stepShown_, StepShown{});
     if (news == News::Told)
-        narrator_->tell(before);
+        narrator_->tell(shown);
     else if (news == News::AtFirstActivation)
-        narrator_->tellAtFirstActivation(before);
+        narrator_->tellAtFirstActivation(shown);
+    else
+        narrator_->keep(shown);
 }
 
 void TFormGame::changed()
 {
-    if (!stepping_)
+    if (!stepping_) {
         applyPending();
+        passOnUnstepped();
+    }
+}
+
+void TFormGame::passOnUnstepped()
+{
+    narrator_->keep(std::exchange(stepShown_, StepShown{}));
 }
 
 void TFormGame::applyPending()
@@ -267,17 +302,24 @@ void TFormGame::applyPending()
     }
     for (std::size_t i = 0; i < pending.votes.size(); ++i) {
         const std::optional<QString> &vote = pending.votes[i];
-        if (vote && i < VoteBoxes.size() && VoteBoxes[i] != nullptr)
+        if (vote && i < VoteBoxes.size() && VoteBoxes[i] != nullptr) {
             setTextIfNew(VoteBoxes[i], *vote);
+            narrator_->seatVoted(i, *vote);
+        }
     }
     for (std::size_t i = 0; i < pending.descriptions.size(); ++i) {
         const std::optional<QString> &description = pending.descriptions[i];
         QPushButton *button = i < SeatButtons.size() ? SeatButtons[i] : nullptr;
-        if (description && button != nullptr && button->accessibleDescription() != *description)
-            button->setAccessibleDescription(*description);
+        if (description && button != nullptr) {
+            if (button->accessibleDescription() != *description)
+                button->setAccessibleDescription(*description);
+            narrator_->seatDescribed(i, *description);
+        }
     }
-    if (pending.prompt)
+    if (pending.prompt) {
         setTextIfNew(EditHelp, *pending.prompt);
+        stepShown_.prompt = *pending.prompt;
+    }
     if (pending.caption && BtnOK->text() != *pending.caption) {
         // A button's new text brings the shortcut of its mnemonic, here none, in place of Return.
         BtnOK->setText(*pending.caption);
@@ -290,6 +332,26 @@ void TFormGame::applyPending()
             EditHelp->setFocus(Qt::OtherFocusReason);
         BtnOK->setEnabled(*pending.enabled);
     }
+}
+
+void TFormGame::showHelp()
+{
+    // One help window at a time; it is modal, so the game takes no key and no click meanwhile, and
+    // it has no loop of its own to run the table from.
+    if (help_ != nullptr && help_->isVisible()) {
+        help_->raise();
+        help_->activateWindow();
+        return;
+    }
+    if (help_ == nullptr) {
+        help_ = new HelpWindow(this);
+        // Closed, it hands the keyboard back to the window, whose control that had the focus has it
+        // again; a window manager would, but not every desktop has one.
+        connect(help_, &QDialog::finished, this, [this] { activateWindow(); });
+    } else {
+        help_->rewind();
+    }
+    help_->show();
 }
 
 void TFormGame::reportError(const QString &message)
@@ -329,6 +391,9 @@ void TFormGame::buttononclick(QObject *sender)
 void TFormGame::insertLogLine(std::string_view line)
 {
     ListGame->insertLine(line);
+    stepShown_.lines << toQString(line);
+    if (!stepping_)
+        passOnUnstepped();
 }
 
 void TFormGame::setPrompt(std::string_view text)
@@ -361,6 +426,7 @@ void TFormGame::createSeat(std::int32_t seat)
         SeatButtons.resize(at + 1, nullptr);
         NameBoxes.resize(at + 1, nullptr);
         VoteBoxes.resize(at + 1, nullptr);
+        keys_->setSeats(static_cast<int>(SeatButtons.size()));
     }
     // Made at the step's end with its name: made now, it would be named twice over, and a reader
     // sent every step, for controls it has never seen.
@@ -396,6 +462,7 @@ void TFormGame::buildSeat(std::int32_t seat, const QString &seatName)
     SeatButtons[at] = button;
     NameBoxes[at] = name;
     VoteBoxes[at] = vote;
+    narrator_->seatMade(at);
     {
         // A reader learns the new controls as they join the window, names and states and all.
         const QuietNewControls quiet;
@@ -417,6 +484,7 @@ void TFormGame::buildSeat(std::int32_t seat, const QString &seatName)
 void TFormGame::nameSeat(std::size_t at, const QString &text)
 {
     setTextIfNew(NameBoxes[at], text);
+    narrator_->seatNamed(at, text);
     SeatButtons[at]->setAccessibleName(text);
     NameBoxes[at]->setAccessibleName(toQString(game::text::AccessibleNameOf) + text);
     VoteBoxes[at]->setAccessibleName(toQString(game::text::AccessibleVoteOf) + text);
@@ -444,6 +512,7 @@ void TFormGame::destroySeat(std::int32_t seat)
     delete SeatButtons[at];
     delete NameBoxes[at];
     delete VoteBoxes[at];
+    narrator_->seatGone(at);
     SeatButtons[at] = nullptr;
     NameBoxes[at] = nullptr;
     VoteBoxes[at] = nullptr;

@@ -2,7 +2,9 @@
 // the clicks and the keys to the table.
 #pragma once
 
+#include "game_keys.h"
 #include "game_log.h"
+#include "help_window.h"
 #include "live_region.h"
 #include "narrator.h"
 #include "random.h"
@@ -12,6 +14,7 @@
 #include <QIcon>
 #include <QLineEdit>
 #include <QPalette>
+#include <QPointer>
 #include <QPushButton>
 #include <QRect>
 #include <QStringList>
@@ -70,6 +73,8 @@ public:
 
 public slots:
     void BtnOKClick();
+    // F1: the help, one window of it, kept from one showing to the next.
+    void showHelp();
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -99,6 +104,9 @@ private:
     // Shows what waited for the step's end; a reader then gets one event per control that changed.
     void applyPending();
 
+    // Hands the narrator what the table showed since it was last handed anything, outside a step.
+    void passOnUnstepped();
+
     void insertLogLine(std::string_view line) override;
     void setPrompt(std::string_view text) override;
     void setMainCaption(std::string_view caption) override;
@@ -120,6 +128,10 @@ private:
     QPalette namePalette_;
     ErrorBox errorBox_;
     Narrator *narrator_ = nullptr;
+    GameKeys *keys_ = nullptr;
+    QPointer<HelpWindow> help_;
+    // What the running step showed as the table gave it, for the narrator.
+    StepShown stepShown_;
     // What a step sets on the seats, the prompt and the main button, shown once at its end: a vote
     // box can change a dozen times in one press, and a reader would be sent every step.
     struct Pending {

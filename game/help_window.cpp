@@ -46,5 +46,11 @@ HelpWindow::HelpWindow(QWidget *parent) : QDialog(parent), text_(new QTextBrowse
     // Room for the key table's widest line, in the font the text is shown in.
     const QFontMetrics metrics(text_->font());
     resize(metrics.averageCharWidth() * 100, metrics.lineSpacing() * 34);
+    rewind();
+}
+
+void HelpWindow::rewind()
+{
+    text_->moveCursor(QTextCursor::Start);
     text_->setFocus(Qt::OtherFocusReason);
 }

@@ -20,6 +20,8 @@ public:
     explicit HelpWindow(QWidget *parent);
 
     QTextBrowser *text() const { return text_; }
+    // Back at the text's start with the focus on it, as it first opens.
+    void rewind();
 
 private:
     QTextBrowser *text_;

@@ -1,18 +1,12 @@
-// The news a screen reader hears after each press and of the first game, L and T, and the keys
-// that act from any control, F1 and Ctrl+Q among them.
+// The news a screen reader hears after each press and of the first game, and L's and T's texts.
 #include "narrator.h"
 
-#include "form_game.h"
 #include "text_to_qt.h"
 #include "texts.h"
 
 #include <QApplication>
-#include <QKeyEvent>
-#include <QKeySequence>
-#include <QShortcut>
-#include <QStringList>
-
-#include <algorithm>
+#include <QEvent>
+#include <QWidget>
 
 using game::toQString;
 
@@ -29,65 +23,47 @@ QString sentences(QStringList parts, const QString &last)
 
 } // namespace
 
-Narrator::Narrator(TFormGame &form) : QObject(&form), form_(form), live_(&form)
+Narrator::Narrator(QWidget *window) : QObject(window), window_(window), live_(window)
 {
-    // The desktop's own keys for the help and for quitting, from whichever control has the focus.
-    new QShortcut(QKeySequence(QKeySequence::HelpContents), &form, this, &Narrator::showHelp);
-    // Ctrl+Q as the desktops have it, also where the platform's scheme names no key for quitting.
-    QList<QKeySequence> quit = QKeySequence::keyBindings(QKeySequence::Quit);
-    if (!quit.contains(QKeySequence(Qt::CTRL | Qt::Key_Q)))
-        quit << QKeySequence(Qt::CTRL | Qt::Key_Q);
-    auto *quitting = new QShortcut(&form);
-    quitting->setKeys(quit);
-    connect(quitting, &QShortcut::activated, &form, &QWidget::close);
-    // The keys reach the control that has the focus first, and a text box would keep a printable
-    // one for itself: whichever control of the window takes the focus is watched while it has it,
-    // the window itself while none has.
-    form.installEventFilter(this);
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *old, QWidget *now) {
-        if (old != nullptr && old != &form_)
-            old->removeEventFilter(this);
-        if (now != nullptr && now->window() == &form_) {
-            now->installEventFilter(this);
-            // Queued: Qt tells a reader of the new focus only after this signal, and the first
-            // game's news comes after that, so that a reader does not cut it off for the focus.
-            if (firstNewsWaiting_)
-                QMetaObject::invokeMethod(this, &Narrator::tellFirstNewsIfDue, Qt::QueuedConnection);
-        }
+    // The first game's news waits for the window to be active with a control focused.
+    window->installEventFilter(this);
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) {
+        // Queued: Qt tells a reader of the new focus only after this signal, and the first
+        // game's news comes after that, so that a reader does not cut it off for the focus.
+        if (firstNewsWaiting_ && now != nullptr && now->window() == window_)
+            QMetaObject::invokeMethod(this, &Narrator::tellFirstNewsIfDue, Qt::QueuedConnection);
     });
 }
 
-Narrator::Mark Narrator::mark() const
+bool Narrator::record(const StepShown &step)
 {
-    return {form_.ListGame->count(), form_.EditHelp->text()};
+    const bool promptChanged = step.prompt && *step.prompt != prompt_;
+    if (step.prompt)
+        prompt_ = *step.prompt;
+    if (step.lines.isEmpty() && !promptChanged)
+        return false;
+    newsLines_ = step.lines;
+    newsPrompt_ = prompt_;
+    return true;
 }
 
-void Narrator::tell(const Mark &before)
+void Narrator::tell(const StepShown &step)
 {
     // A screen reader hears the press's lines in the order they happened, then what to do next:
-    // all in one text, since readers cut off one live text with the next. It goes out once the
-    // focus and the captions have settled, as a focus change cuts it off too; and after an error
-    // box, which would. The log keeps every line, so the news is told by where its lines stand there.
-    record(before, true);
-}
-
-void Narrator::record(const Mark &before, bool told)
-{
-    const int lines = form_.ListGame->count();
-    const QString prompt = form_.EditHelp->text();
-    if (lines == before.lines && prompt == before.prompt)
-        return;
-    newsFrom_ = before.lines;
-    newsTo_ = lines;
-    newsPrompt_ = prompt;
-    // Said whether a reader listens or not: without one, Qt sends the events nowhere.
-    if (told)
+    // all in one text, since readers cut off one live text with the next. Said whether a reader
+    // listens or not: without one, Qt sends the events nowhere.
+    if (record(step))
         live_.say(lastNews());
 }
 
-void Narrator::tellAtFirstActivation(const Mark &before)
+void Narrator::keep(const StepShown &step)
 {
-    record(before, false);
+    record(step);
+}
+
+void Narrator::tellAtFirstActivation(const StepShown &step)
+{
+    record(step);
     firstNewsWaiting_ = true;
     tellFirstNewsIfDue();
 }
@@ -100,100 +76,86 @@ void Narrator::holdFirstNews(bool held)
 
 void Narrator::tellFirstNewsIfDue()
 {
-    if (!firstNewsWaiting_ || firstNewsHeld_ || !form_.isActiveWindow())
+    if (!firstNewsWaiting_ || firstNewsHeld_ || !window_->isActiveWindow())
         return;
     const QWidget *focus = QApplication::focusWidget();
-    if (focus == nullptr || focus->window() != &form_)
+    if (focus == nullptr || focus->window() != window_)
         return;
     firstNewsWaiting_ = false;
     live_.say(lastNews());
 }
 
-void Narrator::showHelp()
+bool Narrator::eventFilter(QObject *watched, QEvent *event)
 {
-    // One help window at a time; it is modal, so the game takes no key and no click meanwhile, and
-    // it has no loop of its own to run the table from.
-    if (help_ != nullptr) {
-        help_->raise();
-        help_->activateWindow();
-        return;
-    }
-    help_ = new HelpWindow(&form_);
-    help_->setAttribute(Qt::WA_DeleteOnClose);
-    // Closed, it hands the keyboard back to the window, whose control that had the focus has it
-    // again; a window manager would, but not every desktop has one.
-    connect(help_, &QDialog::finished, &form_, [this] { form_.activateWindow(); });
-    help_->show();
+    // Qt gives the window's focus back just after it reports the window active.
+    if (firstNewsWaiting_ && watched == window_ && event->type() == QEvent::WindowActivate)
+        QMetaObject::invokeMethod(this, &Narrator::tellFirstNewsIfDue, Qt::QueuedConnection);
+    return QObject::eventFilter(watched, event);
+}
+
+Narrator::Seat *Narrator::seat(std::size_t at)
+{
+    return at < seats_.size() && seats_[at] ? &*seats_[at] : nullptr;
+}
+
+void Narrator::seatMade(std::size_t seat)
+{
+    if (seats_.size() <= seat)
+        seats_.resize(seat + 1);
+    seats_[seat] = Seat{};
+}
+
+void Narrator::seatGone(std::size_t seat)
+{
+    if (seat < seats_.size())
+        seats_[seat].reset();
+}
+
+void Narrator::seatNamed(std::size_t at, const QString &name)
+{
+    if (Seat *shown = seat(at))
+        shown->name = name;
+}
+
+void Narrator::seatDescribed(std::size_t at, const QString &description)
+{
+    if (Seat *shown = seat(at))
+        shown->description = description;
+}
+
+void Narrator::seatVoted(std::size_t at, const QString &vote)
+{
+    if (Seat *shown = seat(at))
+        shown->vote = vote;
+}
+
+void Narrator::sayLastNews()
+{
+    live_.say(lastNews());
+}
+
+void Narrator::sayTable()
+{
+    live_.say(tableNews());
 }
 
 QString Narrator::lastNews() const
 {
-    if (!newsPrompt_)
-        return form_.EditHelp->text();
-    QStringList lines;
-    const int count = form_.ListGame->count();
-    for (int k = newsFrom_; k < newsTo_; ++k)
-        lines << form_.ListGame->line(count - 1 - k);
-    return sentences(lines, *newsPrompt_);
+    return newsPrompt_ ? sentences(newsLines_, *newsPrompt_) : prompt_;
 }
 
 QString Narrator::tableNews() const
 {
     QStringList seats;
-    for (std::size_t i = 0; i < form_.SeatButtons.size(); ++i) {
-        if (form_.SeatButtons[i] == nullptr)
+    for (const std::optional<Seat> &shown : seats_) {
+        if (!shown)
             continue;
-        QStringList parts{form_.NameBoxes[i]->text()};
-        if (const QString shown = form_.SeatButtons[i]->accessibleDescription(); !shown.isEmpty())
-            parts << shown;
-        if (const QString vote = form_.VoteBoxes[i]->text(); !vote.isEmpty())
-            parts << toQString(game::text::ReadVote) + vote;
+        QStringList parts{shown->name};
+        if (!shown->description.isEmpty())
+            parts << shown->description;
+        if (!shown->vote.isEmpty())
+            parts << toQString(game::text::ReadVote) + shown->vote;
         seats << parts.join(QStringLiteral(", "));
     }
-    return sentences(seats, form_.EditHelp->text());
-}
-
-bool Narrator::isGameKey(const QKeyEvent *key) const
-{
-    if ((key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
-        return false;
-    const int code = key->key();
-    const auto seats = static_cast<int>(form_.SeatButtons.size());
-    return (code >= Qt::Key_0 && code < Qt::Key_0 + std::min(seats, 10)) || code == Qt::Key_Return
-        || code == Qt::Key_Enter || code == Qt::Key_L || code == Qt::Key_T;
-}
-
-void Narrator::act(const QKeyEvent *key)
-{
-    // A click at once, without a button's tenth of a second of a pressed look: the key does what
-    // the click does, and its news is not held back. A grey or missing control does nothing.
-    const int code = key->key();
-    if (code == Qt::Key_L) {
-        live_.say(lastNews());
-    } else if (code == Qt::Key_T) {
-        live_.say(tableNews());
-    } else if (code == Qt::Key_Return || code == Qt::Key_Enter) {
-        form_.BtnOK->click();
-    } else if (QPushButton *seat = form_.SeatButtons[static_cast<std::size_t>(code - Qt::Key_0)];
-               seat != nullptr && seat->isVisible()) {
-        seat->click();
-    }
-}
-
-bool Narrator::eventFilter(QObject *watched, QEvent *event)
-{
-    // Qt gives the window's focus back just after it reports the window active.
-    if (firstNewsWaiting_ && watched == &form_ && event->type() == QEvent::WindowActivate)
-        QMetaObject::invokeMethod(this, &Narrator::tellFirstNewsIfDue, Qt::QueuedConnection);
-    if (event->type() != QEvent::ShortcutOverride && event->type() != QEvent::KeyPress)
-        return QObject::eventFilter(watched, event);
-    auto *key = static_cast<QKeyEvent *>(event);
-    if (!isGameKey(key))
-        return QObject::eventFilter(watched, event);
-    // Taken here, from the control and from the shortcuts alike: the press comes on as a key to
-    // the control, where it acts once; a held key's repeats go nowhere.
-    key->accept();
-    if (event->type() == QEvent::KeyPress && !key->isAutoRepeat())
-        act(key);
-    return true;
+    return sentences(seats, prompt_);
 }

@@ -853,16 +853,31 @@ void TestKeyboard::helpOpensFromAnyControl()
     QVERIFY(snapshot(form, *pictures_) == before);
     QCOMPARE(form.liveRegion().times(), said);
 
+    // A reader walks down the text before closing it.
+    QTest::keyClick(help->windowHandle(), Qt::Key_Down);
+    QVERIFY(help->text()->textCursor().position() > 0);
     if (byEscape)
         QTest::keyClick(help->windowHandle(), Qt::Key_Escape);
     else
         help->windowHandle()->close(); // what the window manager's close button asks
-    QTRY_VERIFY(help.isNull());
+    // Kept, hidden, for a reader that may still ask about it and for the next F1.
+    QTRY_VERIFY(!help->isVisible());
+    QVERIFY(!help.isNull());
     QTRY_COMPARE(describe(form, QApplication::focusWidget()), describe(form, focused));
     QVERIFY2(snapshot(form, *pictures_) == before, qPrintable(differences(before, snapshot(form, *pictures_))));
     // And the game's keys act again.
     key(form, Qt::Key_L);
     QCOMPARE(form.liveRegion().times(), said + 1);
+
+    // F1 again shows the same help, from its start, its text focused.
+    key(form, Qt::Key_F1);
+    QCOMPARE(form.findChildren<HelpWindow *>(), QList<HelpWindow *>{help.data()});
+    QVERIFY(QTest::qWaitForWindowActive(help));
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(help->text()));
+    QCOMPARE(help->text()->textCursor().position(), 0);
+    QTest::keyClick(help->windowHandle(), Qt::Key_Escape);
+    QTRY_VERIFY(!help->isVisible());
+    QTRY_COMPARE(describe(form, QApplication::focusWidget()), describe(form, focused));
 }
 
 // Ctrl+Q closes the window, from a text box too, as its close button does.
