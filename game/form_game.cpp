@@ -1,6 +1,7 @@
 // The main window's layout, anchoring, scrolling and error box, and its side of the view.
 #include "form_game.h"
 
+#include "accessibility.h"
 #include "pictures.h"
 #include "quiet_new_controls.h"
 #include "text_to_qt.h"
@@ -97,6 +98,7 @@ QRect TFormGame::voteBoxGeometry(int seat)
 TFormGame::TFormGame(std::unique_ptr<game::Random> random, QWidget *parent)
     : QWidget(parent), random_(std::move(random)), table_(*this, *random_)
 {
+    game::installAccessibleFactories();
     narrator_ = new Narrator(this);
     keys_ = new GameKeys(this);
     setObjectName(QStringLiteral("FormGame"));
@@ -465,7 +467,7 @@ void TFormGame::buildSeat(std::int32_t seat, const QString &seatName)
     narrator_->seatMade(at);
     {
         // A reader learns the new controls as they join the window, names and states and all.
-        const QuietNewControls quiet;
+        const QuietNewControls quiet{button, name, vote};
         if (!seatName.isEmpty())
             nameSeat(at, seatName);
         button->show();

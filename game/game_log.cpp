@@ -121,6 +121,8 @@ private:
     mutable QHash<int, QAccessible::Id> lines_;
 };
 
+} // namespace
+
 QAccessibleInterface *gameLogAccessible(const QString &className, QObject *object)
 {
     if (className == QLatin1String("GameLog") && object != nullptr && object->isWidgetType())
@@ -128,15 +130,8 @@ QAccessibleInterface *gameLogAccessible(const QString &className, QObject *objec
     return nullptr;
 }
 
-} // namespace
-
 GameLog::GameLog(QWidget *parent) : QAbstractScrollArea(parent)
 {
-    static const bool factoryInstalled = [] {
-        QAccessible::installFactory(gameLogAccessible);
-        return true;
-    }();
-    Q_UNUSED(factoryInstalled);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff); // long lines are cut off at the edge
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setFocusPolicy(Qt::StrongFocus);

@@ -16,6 +16,10 @@
 //
 // From the keyboard it works as a list box: once it has the focus, the arrow keys, Page Up, Page
 // Down, Home and End move a current line, which a screen reader hears as its focused item.
+// What a screen reader is given for a GameLog, by its class name: Qt's accessibility factory.
+class QAccessibleInterface;
+QAccessibleInterface *gameLogAccessible(const QString &className, QObject *object);
+
 class GameLog : public QAbstractScrollArea {
     Q_OBJECT
 

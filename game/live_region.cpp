@@ -8,11 +8,12 @@
 #include <QString>
 #include <QWidget>
 
-namespace {
-
 // The notification a reader hears. Its widget stays hidden; to a reader it is there from the first
-// text on, as a status bar's message would be.
+// text on, as a status bar's message would be. A class of its own to the meta-object system, so that
+// the factory knows it by its name.
 class LiveNotice : public QWidget {
+    Q_OBJECT
+
 public:
     using QWidget::QWidget;
     LiveNotice(const LiveNotice &) = delete;
@@ -27,6 +28,8 @@ public:
 private:
     QAccessible::Id label_ = 0;
 };
+
+namespace {
 
 // Where Qt has no announcement (before 6.8) the notification is shown with the text, and Orca 43
 // speaks a notification by its name and its labels but puts only its labels on the braille display
@@ -67,6 +70,8 @@ private:
     QPointer<LiveNotice> notice_;
 };
 
+} // namespace
+
 LiveNotice::~LiveNotice()
 {
     if (label_ != 0)
@@ -79,6 +84,8 @@ QAccessibleInterface *LiveNotice::textLabel()
         label_ = QAccessible::registerAccessibleInterface(new LiveNoticeText(this));
     return QAccessible::accessibleInterface(label_);
 }
+
+namespace {
 
 class LiveNoticeAccessible : public QAccessibleWidget {
 public:
@@ -110,24 +117,17 @@ private:
     LiveNotice *notice() const { return static_cast<LiveNotice *>(widget()); }
 };
 
-// Without a meta-object of its own the notice goes by QWidget's name.
+} // namespace
+
 QAccessibleInterface *liveNoticeAccessible(const QString &className, QObject *object)
 {
-    if (className != QLatin1String("QWidget"))
-        return nullptr;
-    auto *notice = dynamic_cast<LiveNotice *>(object);
-    return notice != nullptr ? new LiveNoticeAccessible(notice) : nullptr;
+    if (className == QLatin1String("LiveNotice") && object != nullptr && object->isWidgetType())
+        return new LiveNoticeAccessible(static_cast<LiveNotice *>(object));
+    return nullptr;
 }
-
-} // namespace
 
 LiveRegion::LiveRegion(QWidget *window)
 {
-    static const bool factoryInstalled = [] {
-        QAccessible::installFactory(liveNoticeAccessible);
-        return true;
-    }();
-    Q_UNUSED(factoryInstalled);
     auto *bar = new QStatusBar(window);
     bar->setObjectName(QStringLiteral("LiveRegion"));
     bar->setSizeGripEnabled(false);
@@ -163,3 +163,5 @@ void LiveRegion::say(const QString &text)
     QAccessible::updateAccessibility(&shown);
 #endif
 }
+
+#include "live_region.moc"

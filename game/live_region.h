@@ -1,8 +1,14 @@
 // What a screen reader says after a press: a live region that nothing but a screen reader perceives.
 #pragma once
 
+class QAccessibleInterface;
+class QObject;
 class QString;
 class QWidget;
+
+// What a screen reader is given for the live region's notification, by its class name: Qt's
+// accessibility factory.
+QAccessibleInterface *liveNoticeAccessible(const QString &className, QObject *object);
 
 // A notification inside a status bar, both made for a screen reader alone: the bar is never shown,
 // so it paints nothing, takes no place in the layout, no focus and no step of the tab chain. Qt 6.8

@@ -1,13 +1,15 @@
-// The name and show events held back while new controls are named and shown, once however deeply nested.
+// The name and show events of given controls held back for a scope, however many scopes are alive.
 #include "quiet_new_controls.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace {
 
-// The handler the outermost one replaced, while it is in effect; Qt keeps one handler per process.
+// The scopes alive, and the handler in place before the first of them; Qt keeps one handler per
+// process, which is ours while any scope is alive.
 struct Held {
-    bool active = false;
+    std::vector<const QuietNewControls *> scopes;
     QAccessible::UpdateHandler previous = nullptr;
 };
 
@@ -19,24 +21,37 @@ Held &held()
 
 } // namespace
 
-QuietNewControls::QuietNewControls()
+QuietNewControls::QuietNewControls(std::initializer_list<const QObject *> controls) : controls_(controls)
 {
-    if (held().active)
-        return;
-    outermost_ = true;
-    held() = {true, QAccessible::installUpdateHandler(&QuietNewControls::update)};
+    Held &state = held();
+    if (state.scopes.empty())
+        state.previous = QAccessible::installUpdateHandler(&QuietNewControls::update);
+    state.scopes.push_back(this);
 }
 
 QuietNewControls::~QuietNewControls()
 {
-    if (!outermost_)
-        return;
-    QAccessible::installUpdateHandler(std::exchange(held(), {}).previous);
+    Held &state = held();
+    std::erase(state.scopes, this);
+    if (state.scopes.empty())
+        QAccessible::installUpdateHandler(std::exchange(state.previous, nullptr));
+}
+
+bool QuietNewControls::heldBack(const QAccessibleEvent *event)
+{
+    if (event->type() != QAccessible::NameChanged && event->type() != QAccessible::ObjectShow)
+        return false;
+    const QObject *object = event->object();
+    if (object == nullptr)
+        return false;
+    return std::ranges::any_of(held().scopes, [object](const QuietNewControls *scope) {
+        return std::ranges::find(scope->controls_, object) != scope->controls_.end();
+    });
 }
 
 void QuietNewControls::update(QAccessibleEvent *event)
 {
-    if (event->type() == QAccessible::NameChanged || event->type() == QAccessible::ObjectShow)
+    if (heldBack(event))
         return;
     if (const QAccessible::UpdateHandler previous = held().previous) {
         previous(event);

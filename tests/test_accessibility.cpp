@@ -34,16 +34,31 @@ std::uint64_t seedWithDeaths(game::Role playerRole)
     });
 }
 
-// The events a recording handler was given, by type.
-std::vector<QAccessible::Event> &heard()
+// The events a recording handler was given: whose, and of which type.
+struct Heard {
+    QObject *object = nullptr;
+    QAccessible::Event type = QAccessible::InvalidEvent;
+    bool operator==(const Heard &) const = default;
+};
+
+std::vector<Heard> &heard()
 {
-    static std::vector<QAccessible::Event> events;
+    static std::vector<Heard> events;
     return events;
 }
 
 void record(QAccessibleEvent *event)
 {
-    heard().push_back(event->type());
+    heard().push_back({event->object(), event->type()});
+}
+
+// The handler in place, called by hand: offscreen Qt delivers no event at all.
+void deliver(QObject *object, QAccessible::Event type)
+{
+    const QAccessible::UpdateHandler inPlace = QAccessible::installUpdateHandler(nullptr);
+    QAccessible::installUpdateHandler(inPlace);
+    QAccessibleEvent event(object, type);
+    inPlace(&event);
 }
 
 } // namespace
@@ -58,8 +73,10 @@ private slots:
     void descriptionStaysWithAFailedLoad_data();
     void descriptionStaysWithAFailedLoad();
     void logLinesAreItems();
+    void liveRegionIsKnownByItsClass();
     void quietNewControlsNest_data();
     void quietNewControlsNest();
+    void quietNewControlsHoldOnlyTheirOwn();
 
 private:
     // Names, roles and values of every control; seat descriptions against the pictures shown.
@@ -316,6 +333,23 @@ void TestAccessibility::logLinesAreItems()
     QCOMPARE(log->child(0)->text(QAccessible::Name), form.ListGame->line(0));
 }
 
+// The live region's notification is a reader's notification inside a status bar; a plain widget
+// of the window is not taken for it.
+void TestAccessibility::liveRegionIsKnownByItsClass()
+{
+    testsupport::ShownWindow window(7);
+    QVERIFY(window.show());
+    const auto *bar = window.form.findChild<QWidget *>(QStringLiteral("LiveRegion"));
+    QVERIFY(bar != nullptr);
+    const QList<QWidget *> inside = bar->findChildren<QWidget *>(Qt::FindDirectChildrenOnly);
+    QCOMPARE(inside.size(), qsizetype{1});
+    QCOMPARE(inside.first()->metaObject()->className(), "LiveNotice");
+    QCOMPARE(reader(inside.first())->role(), QAccessible::Notification);
+    QCOMPARE(reader(inside.first())->parent()->role(), QAccessible::StatusBar);
+    QWidget plain(window.form.clientArea());
+    QCOMPARE(reader(&plain)->role(), QAccessible::Client);
+}
+
 void TestAccessibility::quietNewControlsNest_data()
 {
     QTest::addColumn<int>("depth");
@@ -324,8 +358,9 @@ void TestAccessibility::quietNewControlsNest_data()
     QTest::newRow("three deep") << 3;
 }
 
-// However deeply nested, the quiet scopes hold back the name and show events and pass every other
-// event on once to the handler they found, which is back in place after them.
+// However deeply nested, the quiet scopes hold back their control's name and show events and pass
+// every other event on once to the handler they found, which is back in place after them, whichever
+// of them ends first.
 void TestAccessibility::quietNewControlsNest()
 {
     QFETCH(int, depth);
@@ -336,21 +371,42 @@ void TestAccessibility::quietNewControlsNest()
         std::vector<std::unique_ptr<QuietNewControls>> scopes;
         scopes.reserve(static_cast<std::size_t>(depth));
         for (int k = 0; k < depth; ++k)
-            scopes.push_back(std::make_unique<QuietNewControls>());
-        // Offscreen Qt delivers no event at all, so the events go to the handler in place by hand.
-        const QAccessible::UpdateHandler inPlace = QAccessible::installUpdateHandler(nullptr);
-        QAccessible::installUpdateHandler(inPlace);
-        QVERIFY(inPlace != &record);
-        QAccessibleEvent named(&control, QAccessible::NameChanged);
-        QAccessibleEvent shown(&control, QAccessible::ObjectShow);
-        QAccessibleEvent described(&control, QAccessible::DescriptionChanged);
-        inPlace(&named);
-        inPlace(&shown);
-        inPlace(&described);
+            scopes.push_back(std::make_unique<QuietNewControls>(std::initializer_list<const QObject *>{&control}));
+        deliver(&control, QAccessible::NameChanged);
+        deliver(&control, QAccessible::ObjectShow);
+        deliver(&control, QAccessible::DescriptionChanged);
+        // The outermost ends first here, and the others still hold the control's events back.
+        scopes.front().reset();
+        deliver(&control, QAccessible::NameChanged);
     }
     const QAccessible::UpdateHandler after = QAccessible::installUpdateHandler(before);
     QVERIFY(after == &record);
-    QCOMPARE(heard(), std::vector<QAccessible::Event>{QAccessible::DescriptionChanged});
+    std::vector<Heard> expected{{&control, QAccessible::DescriptionChanged}};
+    if (depth == 1)
+        expected.push_back({&control, QAccessible::NameChanged});
+    QCOMPARE(heard(), expected);
+}
+
+// A scope holds back the events of the controls it was given alone, and only while it lives: another
+// control's name and showing go out meanwhile, and the given control's once it has ended.
+void TestAccessibility::quietNewControlsHoldOnlyTheirOwn()
+{
+    heard().clear();
+    const QAccessible::UpdateHandler before = QAccessible::installUpdateHandler(&record);
+    QWidget quieted;
+    QWidget other;
+    {
+        const QuietNewControls quiet{&quieted};
+        deliver(&quieted, QAccessible::NameChanged);
+        deliver(&other, QAccessible::NameChanged);
+        deliver(&other, QAccessible::ObjectShow);
+        deliver(&quieted, QAccessible::ObjectShow);
+    }
+    deliver(&quieted, QAccessible::NameChanged);
+    QAccessible::installUpdateHandler(before);
+    const std::vector<Heard> expected{
+        {&other, QAccessible::NameChanged}, {&other, QAccessible::ObjectShow}, {&quieted, QAccessible::NameChanged}};
+    QCOMPARE(heard(), expected);
 }
 
 QTEST_MAIN(TestAccessibility)

@@ -1,4 +1,5 @@
 // The game log as a list box: its current line under the keys and the mouse, and what a reader hears of it.
+#include "accessibility.h"
 #include "game_log.h"
 
 #include <QAccessible>
@@ -44,6 +45,7 @@ class TestGameLog : public QObject {
     Q_OBJECT
 
 private slots:
+    void initTestCase();
     void keysMoveTheCurrentLine_data();
     void keysMoveTheCurrentLine();
     void emptyLogHasNoCurrentLine();
@@ -55,6 +57,12 @@ private slots:
     void paintsWithTheStyle_data();
     void paintsWithTheStyle();
 };
+
+void TestGameLog::initTestCase()
+{
+    // The log is made alone here, without the window that installs its interface.
+    game::installAccessibleFactories();
+}
 
 void TestGameLog::keysMoveTheCurrentLine_data()
 {
