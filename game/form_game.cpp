@@ -9,6 +9,7 @@
 
 #include <QAction>
 #include <QEvent>
+#include <QGuiApplication>
 #include <QIcon>
 #include <QMessageBox>
 #include <QPixmap>
@@ -18,6 +19,7 @@
 #include <QScrollArea>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include <algorithm>
 #include <array>
@@ -180,7 +182,10 @@ TFormGame::TFormGame(std::unique_ptr<game::Random> random, QWidget *parent)
     addAction(quitting);
 
     errorBox_ = [](QWidget *owner, const QString &title, const QString &message) {
-        QMessageBox::critical(owner, title, message);
+        QMessageBox box(QMessageBox::Critical, title, message, QMessageBox::Ok, owner);
+        // The message names a file's path, which a player may want to copy.
+        box.setTextInteractionFlags(Qt::TextSelectableByMouse);
+        box.exec();
     };
     FormCreate();
 }
@@ -220,6 +225,13 @@ void TFormGame::FormResize()
 
 bool TFormGame::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == windowHandle() && event->type() == QEvent::Expose && windowHandle()->isExposed()) {
+        // A window manager frames the window before it first shows it, and places that frame as
+        // the window asked; the fit is made again for the frame it gave, once.
+        watched->removeEventFilter(this);
+        if (fittedFrame_ != frameMargins())
+            fitToScreen(false);
+    }
     if (event->type() == QEvent::Resize && (watched == client_ || watched == scroller_->viewport()))
         FormResize();
     return QWidget::eventFilter(watched, event);
@@ -231,14 +243,45 @@ void TFormGame::showEvent(QShowEvent *event)
     if (shown_)
         return;
     shown_ = true;
-    if (const QScreen *desktop = screen()) {
-        QRect frame = frameGeometry();
-        frame.moveCenter(desktop->availableGeometry().center());
-        move(frame.topLeft());
-    }
+    fitToScreen(true);
+    if (QWindow *window = windowHandle())
+        window->installEventFilter(this);
     // An error box opened here would come up before the window itself; show it just after.
     const QScopedValueRollback showing(showing_, true);
     FormShow();
+}
+
+QMargins TFormGame::frameMargins() const
+{
+    const QRect frame = frameGeometry();
+    const QRect inner = geometry();
+    return {inner.left() - frame.left(), inner.top() - frame.top(), frame.right() - inner.right(),
+            frame.bottom() - inner.bottom()};
+}
+
+void TFormGame::fitToScreen(bool centre)
+{
+    const QScreen *desktop = screen();
+    if (desktop == nullptr)
+        return;
+    const QRect area = desktop->availableGeometry();
+    const QMargins margins = frameMargins();
+    fittedFrame_ = margins;
+    // Larger than the screen, the window shrinks to it; its scroll bars reach the rest.
+    const QSize room = area.size().shrunkBy(margins).expandedTo(minimumSize());
+    if (width() > room.width() || height() > room.height())
+        resize(size().boundedTo(room));
+    // A Wayland client cannot place itself: there the compositor does.
+    if (QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
+        return;
+    QRect frame = frameGeometry();
+    if (centre)
+        frame.moveCenter(area.center());
+    // Inside the area, and where it cannot be, its top left corner and so its title bar on it.
+    frame.moveLeft(std::max(area.left(), std::min(frame.left(), area.right() + 1 - frame.width())));
+    frame.moveTop(std::max(area.top(), std::min(frame.top(), area.bottom() + 1 - frame.height())));
+    if (frame.topLeft() != frameGeometry().topLeft())
+        move(frame.topLeft());
 }
 
 template <typename Handler> void TFormGame::step(Handler &&handler, News news)
@@ -266,6 +309,9 @@ template <typename Handler> void TFormGame::step(Handler &&handler, News news)
         narrator_->tellAtFirstActivation(shown);
     else
         narrator_->keep(shown);
+    // After the news: the scroll bar's move is an event of its own, and would come before it.
+    if (!shown.lines.isEmpty())
+        ListGame->scrollToNewest();
 }
 
 void TFormGame::changed()

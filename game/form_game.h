@@ -13,6 +13,7 @@
 
 #include <QIcon>
 #include <QLineEdit>
+#include <QMargins>
 #include <QPalette>
 #include <QPointer>
 #include <QPushButton>
@@ -86,6 +87,12 @@ private:
     static QRect nameBoxGeometry(int seat);
     static QRect voteBoxGeometry(int seat);
 
+    // Keeps the frame inside the screen's available area, at most its size, title bar on the screen;
+    // centred there too at the first showing.
+    void fitToScreen(bool centre);
+    // What the window manager's frame adds around the window on each side; none before it frames it.
+    QMargins frameMargins() const;
+
     void FormCreate();
     void FormShow();
     void FormResize();
@@ -151,6 +158,8 @@ private:
     // Set for a step's length, box and all: nothing re-enters the table from inside an error box's loop.
     bool stepping_ = false;
     bool shown_ = false;
+    // The frame's margins when the window was last fitted to the screen.
+    std::optional<QMargins> fittedFrame_;
     // Set for the first showing's length: its error box comes up once the window stands.
     bool showing_ = false;
 };

@@ -3,7 +3,9 @@
 
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QContextMenuEvent>
 #include <QHash>
+#include <QHelpEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -13,6 +15,7 @@
 #include <QStyle>
 #include <QStyleOptionFocusRect>
 #include <QStyleOptionViewItem>
+#include <QToolTip>
 
 #include <algorithm>
 
@@ -141,16 +144,19 @@ GameLog::GameLog(QWidget *parent) : QAbstractScrollArea(parent)
 
 void GameLog::insertLine(std::string_view line)
 {
-    // A reader looking further down keeps the same lines in view; at the top the newest shows.
-    const int top = topRow();
     text_.append(line);
     ends_.push_back(text_.size());
+    // The scroll bar's value is left alone: its change is an event of its own for a screen reader,
+    // and the window moves the view once, after a press's news.
     updateScrollRange();
-    if (top > 0)
-        verticalScrollBar()->setValue(top + 1);
     viewport()->update();
     // No event tells a screen reader of the new line: a list has no value to change, and the
     // window speaks each press's lines together.
+}
+
+void GameLog::scrollToNewest()
+{
+    verticalScrollBar()->setValue(0);
 }
 
 std::string_view GameLog::lineAt(std::size_t oldestFirst) const
@@ -238,6 +244,59 @@ void GameLog::scrollToRow(int row)
         verticalScrollBar()->setValue(row - visibleRows() + 1);
 }
 
+QRect GameLog::rowRect(int row) const
+{
+    return {0, (row - topRow()) * rowHeight(), viewport()->width(), rowHeight()};
+}
+
+bool GameLog::isCut(int row) const
+{
+    if (row < 0 || row >= count())
+        return false;
+    return fontMetrics().horizontalAdvance(line(row)) > viewport()->width() - 2 * TextMargin;
+}
+
+void GameLog::showLineTip(int row, const QPoint &globalPos)
+{
+    if (!isCut(row)) {
+        QToolTip::hideText();
+        return;
+    }
+    // Tied to the row's rectangle, so that the tip goes when the mouse leaves the line.
+    QToolTip::showText(globalPos, line(row), viewport(), rowRect(row));
+}
+
+void GameLog::showCurrentLineTip()
+{
+    const int row = currentRow();
+    if (row < 0)
+        return;
+    scrollToRow(row);
+    showLineTip(row, viewport()->mapToGlobal(rowRect(row).topLeft()));
+}
+
+bool GameLog::viewportEvent(QEvent *event)
+{
+    if (event->type() == QEvent::ToolTip) {
+        const auto *help = static_cast<QHelpEvent *>(event);
+        const int row = topRow() + help->pos().y() / rowHeight();
+        showLineTip(row, help->globalPos());
+        return true;
+    }
+    return QAbstractScrollArea::viewportEvent(event);
+}
+
+void GameLog::contextMenuEvent(QContextMenuEvent *event)
+{
+    // The log has no menu; the keyboard's request for one shows the current line whole instead.
+    if (event->reason() == QContextMenuEvent::Keyboard) {
+        showCurrentLineTip();
+        event->accept();
+        return;
+    }
+    event->ignore();
+}
+
 void GameLog::paintEvent(QPaintEvent *event)
 {
     QPainter painter(viewport());
@@ -291,6 +350,14 @@ void GameLog::paintEvent(QPaintEvent *event)
 
 void GameLog::keyPressEvent(QKeyEvent *event)
 {
+    // The keys a list view takes for its context, when no context menu event comes of them.
+    const bool shift = event->modifiers() == Qt::ShiftModifier;
+    if ((event->key() == Qt::Key_Menu && event->modifiers() == Qt::NoModifier)
+        || (event->key() == Qt::Key_F10 && shift)) {
+        showCurrentLineTip();
+        event->accept();
+        return;
+    }
     // The keypad's arrows move the line as the others do.
     if (count() == 0 || (event->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier) {
         QAbstractScrollArea::keyPressEvent(event);

@@ -9,6 +9,10 @@
 #include <string_view>
 #include <vector>
 
+class QAccessibleInterface;
+// What a screen reader is given for a GameLog, by its class name: Qt's accessibility factory.
+QAccessibleInterface *gameLogAccessible(const QString &className, QObject *object);
+
 // A long evening adds hundreds of thousands of lines. A stock list view lays out every row again
 // on each insert, so it slows down as the log grows; this one keeps the lines back to back in one
 // buffer and paints only the rows in view, so a line costs the same at the millionth as at the
@@ -16,17 +20,19 @@
 //
 // From the keyboard it works as a list box: once it has the focus, the arrow keys, Page Up, Page
 // Down, Home and End move a current line, which a screen reader hears as its focused item.
-// What a screen reader is given for a GameLog, by its class name: Qt's accessibility factory.
-class QAccessibleInterface;
-QAccessibleInterface *gameLogAccessible(const QString &className, QObject *object);
-
+//
+// A line wider than the list is cut at its edge, never changed; its whole text shows in a tool tip
+// when the mouse rests on it, or, for the current line, on the Menu key or Shift+F10.
 class GameLog : public QAbstractScrollArea {
     Q_OBJECT
 
 public:
     explicit GameLog(QWidget *parent = nullptr);
 
+    // A new line goes on top; the view stays where it is until scrollToNewest().
     void insertLine(std::string_view line);
+    // Brings the newest line into view, wherever the list was scrolled.
+    void scrollToNewest();
     int count() const { return static_cast<int>(ends_.size()); }
     // Row 0 is the top of the list, the newest line.
     QString line(int row) const;
@@ -37,8 +43,12 @@ public:
     // The current line's row, or -1 while there is none.
     int currentRow() const;
     void setCurrentRow(int row);
+    // Whether the row's line is wider than the list shows, and so is cut at its edge.
+    bool isCut(int row) const;
 
 protected:
+    bool viewportEvent(QEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
@@ -51,6 +61,11 @@ private:
     std::string_view lineAt(std::size_t oldestFirst) const;
     void updateScrollRange();
     void scrollToRow(int row);
+    QRect rowRect(int row) const;
+    // Shows a cut row's whole line in a tool tip at its place; hides any tip for a row that fits.
+    void showLineTip(int row, const QPoint &globalPos);
+    // The tip a player asks for from the keyboard: the current line's, brought into view.
+    void showCurrentLineTip();
     // Tells a screen reader that the current line's item has the focus and is selected.
     void announceCurrent();
 

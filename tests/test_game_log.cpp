@@ -3,8 +3,11 @@
 #include "game_log.h"
 
 #include <QAccessible>
+#include <QApplication>
+#include <QHelpEvent>
 #include <QScrollBar>
 #include <QTest>
+#include <QToolTip>
 
 #include <algorithm>
 #include <memory>
@@ -56,6 +59,10 @@ private slots:
     void focusShowsBeforeAnyLineIsCurrent();
     void paintsWithTheStyle_data();
     void paintsWithTheStyle();
+    void cutLineShowsWhole_data();
+    void cutLineShowsWhole();
+    void keyShowsTheCurrentLineWhole_data();
+    void keyShowsTheCurrentLineWhole();
 };
 
 void TestGameLog::initTestCase()
@@ -108,8 +115,8 @@ void TestGameLog::emptyLogHasNoCurrentLine()
     QCOMPARE(log->currentRow(), 0);
 }
 
-// New lines arrive on top; the current line stays on its text, and a reader who has scrolled
-// down keeps the same lines in view.
+// New lines arrive on top; the current line stays on its text, and the view stays where it was
+// until the newest is brought into view, with the current line unchanged.
 void TestGameLog::newLinesKeepTheCurrentText()
 {
     const auto log = filledLog();
@@ -123,8 +130,11 @@ void TestGameLog::newLinesKeepTheCurrentText()
         log->insertLine("newer " + std::to_string(k));
     QCOMPARE(log->currentRow(), row + 5);
     QCOMPARE(log->line(log->currentRow()), text);
-    QCOMPARE(log->topRow(), top + 5);
+    QCOMPARE(log->topRow(), top);
     QCOMPARE(log->line(0), QStringLiteral("newer 4"));
+    log->scrollToNewest();
+    QCOMPARE(log->topRow(), 0);
+    QCOMPARE(log->line(log->currentRow()), text);
     QTest::keyClick(log.get(), Qt::Key_Down);
     QCOMPARE(log->line(log->currentRow()), QStringLiteral("line %1").arg(Lines - 1 - row - 1));
 }
@@ -254,6 +264,84 @@ void TestGameLog::paintsWithTheStyle()
     // Behind the current line, away from its text and its focus frame.
     const int x = rightToLeft ? 8 : shot.width() - 8;
     QCOMPARE(shot.pixelColor(x, height + height / 2), log->palette().color(QPalette::Highlight));
+}
+
+namespace {
+
+// A log whose top row is a line far wider than the list and whose second row fits.
+std::unique_ptr<GameLog> logWithACutLine()
+{
+    auto log = filledLog(3);
+    log->insertLine("you votes for 2 comp");
+    log->insertLine("a line that no list this narrow can show whole: 8 comp killed, it's commissar");
+    return log;
+}
+
+QPoint rowCentre(const GameLog &log, int row)
+{
+    return {log.viewport()->width() / 2, (row - log.topRow()) * log.rowHeight() + log.rowHeight() / 2};
+}
+
+} // namespace
+
+void TestGameLog::cutLineShowsWhole_data()
+{
+    QTest::addColumn<int>("row");
+    QTest::addColumn<bool>("cut");
+    QTest::newRow("a cut line") << 0 << true;
+    QTest::newRow("a line that fits") << 1 << false;
+}
+
+// Resting the mouse on a cut line shows its whole text; on a line that fits, no tip at all.
+void TestGameLog::cutLineShowsWhole()
+{
+    QFETCH(int, row);
+    QFETCH(bool, cut);
+    const auto log = logWithACutLine();
+    QVERIFY(QTest::qWaitForWindowExposed(log.get()));
+    QCOMPARE(log->isCut(row), cut);
+    const QPoint at = rowCentre(*log, row);
+    QHelpEvent rest(QEvent::ToolTip, at, log->viewport()->mapToGlobal(at));
+    QApplication::sendEvent(log->viewport(), &rest);
+    QCOMPARE(QToolTip::isVisible(), cut);
+    if (cut)
+        QCOMPARE(QToolTip::text(), log->line(row));
+    // Unchanged: the cut line stays whole in the list.
+    QCOMPARE(log->line(0),
+             QStringLiteral("a line that no list this narrow can show whole: 8 comp killed, it's commissar"));
+    QToolTip::hideText();
+}
+
+void TestGameLog::keyShowsTheCurrentLineWhole_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::newRow("Menu") << int(Qt::Key_Menu) << int(Qt::NoModifier);
+    QTest::newRow("Shift+F10") << int(Qt::Key_F10) << int(Qt::ShiftModifier);
+}
+
+// The keyboard's request for a context shows the current line's tip, even once scrolled out of
+// view; moving the current line shows none, unasked.
+void TestGameLog::keyShowsTheCurrentLineWhole()
+{
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    const auto log = logWithACutLine();
+    QVERIFY(QTest::qWaitForWindowActive(log.get()));
+    QTest::keyClick(log.get(), Qt::Key_Home);
+    QVERIFY(!QToolTip::isVisible());
+    QTest::keyClick(log.get(), static_cast<Qt::Key>(key), Qt::KeyboardModifiers(modifiers));
+    QVERIFY(QToolTip::isVisible());
+    QCOMPARE(QToolTip::text(), log->line(0));
+    QCOMPARE(log->currentRow(), 0);
+    QToolTip::hideText(); // after Qt's own short delay
+    QTRY_VERIFY(!QToolTip::isVisible());
+
+    // A line that fits has nothing more to show.
+    QTest::keyClick(log.get(), Qt::Key_Down);
+    QTest::keyClick(log.get(), static_cast<Qt::Key>(key), Qt::KeyboardModifiers(modifiers));
+    QVERIFY(!QToolTip::isVisible());
+    QCOMPARE(log->currentRow(), 1);
 }
 
 QTEST_MAIN(TestGameLog)

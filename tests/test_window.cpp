@@ -16,6 +16,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
+#include <QWindow>
 
 #include <algorithm>
 #include <array>
@@ -105,6 +106,7 @@ private slots:
     void secondGameReplacesTheSeats();
     void resizing_data();
     void resizing();
+    void newestLineComesIntoView();
 
 private:
     std::unique_ptr<testsupport::PictureFolder> folder_;
@@ -412,6 +414,40 @@ void TestWindow::resizing()
     form.table().Phase = game::PhaseOver;
     form.BtnOKClick();
     QCOMPARE(gridGeometry(form), grid);
+}
+
+// Scrolled down the log, the player presses: the press's lines come into view, once its news is out,
+// and the current line and the focus stay where they were.
+void TestWindow::newestLineComesIntoView()
+{
+    testsupport::ShownWindow window(testsupport::seedDealing(game::Honest));
+    TFormGame &form = window.form;
+    form.resize(TFormGame::ClientSize.width(), 100);
+    QVERIFY(window.show());
+    form.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    QTRY_COMPARE(form.liveRegion().times(), 1);
+    form.BtnOK->click();
+    QCOMPARE(form.table().Phase, game::PhaseDayVote);
+    GameLog *log = form.ListGame;
+    log->setFocus(Qt::OtherFocusReason);
+    QTest::keyClick(log, Qt::Key_End);
+    QVERIFY(log->topRow() > 0);
+    const QString current = log->line(log->currentRow());
+
+    QList<int> toldAtScroll;
+    connect(log->verticalScrollBar(), &QScrollBar::valueChanged, &form,
+            [&form, &toldAtScroll] { toldAtScroll << form.liveRegion().times(); });
+    const int told = form.liveRegion().times();
+    const auto target = static_cast<std::size_t>(std::find(form.table().Alive.begin() + 1, form.table().Alive.end(), 1)
+                                                 - form.table().Alive.begin());
+    // By its digit, which leaves the focus where it is, as a click on the seat would not.
+    QTest::keyClick(form.windowHandle(), static_cast<Qt::Key>(Qt::Key_0 + static_cast<int>(target)));
+    QCOMPARE(log->line(0), testsupport::qs("you votes for ") + form.NameBoxes[target]->text());
+    QCOMPARE(log->topRow(), 0);
+    QCOMPARE(toldAtScroll, QList<int>{told + 1});
+    QCOMPARE(log->line(log->currentRow()), current);
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(log));
 }
 
 QTEST_MAIN(TestWindow)
