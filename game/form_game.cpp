@@ -3,11 +3,12 @@
 
 #include "accessibility.h"
 #include "pictures.h"
-#include "quiet_new_controls.h"
+#include "quiet_controls.h"
 #include "text_to_qt.h"
 #include "texts.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QIcon>
@@ -291,9 +292,11 @@ template <typename Handler> void TFormGame::step(Handler &&handler, News news)
     const QScopedValueRollback stepping(stepping_, true);
     std::optional<QString> error;
     {
-        // The error box shows over what the step did so far, and the news goes out after the box,
-        // which would cut it off.
-        const auto shown = qScopeGuard([this] { applyPending(); });
+        // The error box shows over all the step did so far, and the news goes out after the box,
+        // which would cut it off. Without a box, what the focused control shows goes out before the
+        // news, the rest after it, so that a reader has nothing else to go through first.
+        const auto shown = qScopeGuard(
+            [this, &error, news] { applyPending(news == News::Told && !error ? Apply::BeforeNews : Apply::All); });
         try {
             handler();
         } catch (const game::PictureError &failure) {
@@ -309,6 +312,7 @@ template <typename Handler> void TFormGame::step(Handler &&handler, News news)
         narrator_->tellAtFirstActivation(shown);
     else
         narrator_->keep(shown);
+    applyPending(Apply::All);
     // After the news: the scroll bar's move is an event of its own, and would come before it.
     if (!shown.lines.isEmpty())
         ListGame->scrollToNewest();
@@ -317,7 +321,7 @@ template <typename Handler> void TFormGame::step(Handler &&handler, News news)
 void TFormGame::changed()
 {
     if (!stepping_) {
-        applyPending();
+        applyPending(Apply::All);
         passOnUnstepped();
     }
 }
@@ -327,9 +331,18 @@ void TFormGame::passOnUnstepped()
     narrator_->keep(std::exchange(stepShown_, StepShown{}));
 }
 
-void TFormGame::applyPending()
+void TFormGame::applyPending(Apply apply)
 {
+    // A seat control that had the focus is gone: its successor takes it at once, and a reader's
+    // focus moves there before the news, which it would cut off later.
+    if (apply == Apply::BeforeNews && !lostFocus_) {
+        applyBeforeNews();
+        return;
+    }
     Pending pending = std::exchange(pending_, Pending{});
+    // Those of a new game's seats go as their successors come, one after the other.
+    for (QWidget *control : std::exchange(doomed_, {}))
+        delete control;
     for (const std::int32_t seat : pending.newSeats) {
         const auto at = static_cast<std::size_t>(seat);
         std::optional<QString> name = at < pending.names.size() ? std::exchange(pending.names[at], {}) : std::nullopt;
@@ -349,37 +362,102 @@ void TFormGame::applyPending()
             nameSeat(i, *name);
     }
     for (std::size_t i = 0; i < pending.votes.size(); ++i) {
-        const std::optional<QString> &vote = pending.votes[i];
-        if (vote && i < VoteBoxes.size() && VoteBoxes[i] != nullptr) {
-            setTextIfNew(VoteBoxes[i], *vote);
-            narrator_->seatVoted(i, *vote);
-        }
+        if (const std::optional<QString> &vote = pending.votes[i])
+            showVote(i, *vote);
     }
     for (std::size_t i = 0; i < pending.descriptions.size(); ++i) {
-        const std::optional<QString> &description = pending.descriptions[i];
-        QPushButton *button = i < SeatButtons.size() ? SeatButtons[i] : nullptr;
-        if (description && button != nullptr) {
-            if (button->accessibleDescription() != *description)
-                button->setAccessibleDescription(*description);
-            narrator_->seatDescribed(i, *description);
+        if (const std::optional<QString> &description = pending.descriptions[i])
+            describeSeat(i, *description);
+    }
+    if (pending.prompt)
+        showPrompt(*pending.prompt);
+    if (pending.caption)
+        showCaption(*pending.caption);
+    if (pending.enabled)
+        enableMain(*pending.enabled);
+}
+
+void TFormGame::applyBeforeNews()
+{
+    const QWidget *focus = QApplication::focusWidget();
+    // The texts of the boxes that do not have the focus change without an event: a reader asks for
+    // them when it gets there. A new seat's box is made after the news, its text with it.
+    std::vector<const QObject *> quiet;
+    for (std::size_t i = 0; i < pending_.votes.size() && i < VoteBoxes.size(); ++i) {
+        if (pending_.votes[i] && VoteBoxes[i] != nullptr && VoteBoxes[i] != focus)
+            quiet.push_back(VoteBoxes[i]);
+    }
+    if (EditHelp != focus)
+        quiet.push_back(EditHelp);
+    {
+        const QuietControls held(QuietControls::Held::Texts, std::move(quiet));
+        for (std::size_t i = 0; i < pending_.votes.size() && i < VoteBoxes.size(); ++i) {
+            if (pending_.votes[i] && VoteBoxes[i] != nullptr)
+                showVote(i, *std::exchange(pending_.votes[i], {}));
         }
+        if (pending_.prompt)
+            showPrompt(*std::exchange(pending_.prompt, {}));
     }
-    if (pending.prompt) {
-        setTextIfNew(EditHelp, *pending.prompt);
-        stepShown_.prompt = *pending.prompt;
+    // The focused control tells its own change first; the main button hands its focus on as it
+    // goes grey.
+    if (BtnOK->hasFocus()) {
+        if (pending_.caption)
+            showCaption(*std::exchange(pending_.caption, {}));
+        if (pending_.enabled)
+            enableMain(*std::exchange(pending_.enabled, {}));
     }
-    if (pending.caption && BtnOK->text() != *pending.caption) {
-        // A button's new text brings the shortcut of its mnemonic, here none, in place of Return.
-        BtnOK->setText(*pending.caption);
-        BtnOK->setShortcut(QKeySequence(Qt::Key_Return));
+    for (std::size_t i = 0; i < SeatButtons.size(); ++i) {
+        if (SeatButtons[i] == nullptr || SeatButtons[i] != focus)
+            continue;
+        if (i < pending_.icons.size() && pending_.icons[i])
+            SeatButtons[i]->setIcon(*std::exchange(pending_.icons[i], {}));
+        if (i < pending_.descriptions.size() && pending_.descriptions[i])
+            describeSeat(i, *std::exchange(pending_.descriptions[i], {}));
     }
-    if (pending.enabled && BtnOK->isEnabled() != *pending.enabled) {
-        // A button that goes grey hands its focus on, as Qt would, to the prompt; but as a plain
-        // move, not a step of the tab chain, which would select the prompt's text for a reader.
-        if (!*pending.enabled && BtnOK->hasFocus())
-            EditHelp->setFocus(Qt::OtherFocusReason);
-        BtnOK->setEnabled(*pending.enabled);
-    }
+}
+
+void TFormGame::showVote(std::size_t seat, const QString &vote)
+{
+    if (seat >= VoteBoxes.size() || VoteBoxes[seat] == nullptr)
+        return;
+    setTextIfNew(VoteBoxes[seat], vote);
+    narrator_->seatVoted(seat, vote);
+}
+
+void TFormGame::describeSeat(std::size_t seat, const QString &description)
+{
+    QPushButton *button = seat < SeatButtons.size() ? SeatButtons[seat] : nullptr;
+    if (button == nullptr)
+        return;
+    if (button->accessibleDescription() != description)
+        button->setAccessibleDescription(description);
+    narrator_->seatDescribed(seat, description);
+}
+
+void TFormGame::showPrompt(const QString &prompt)
+{
+    setTextIfNew(EditHelp, prompt);
+    stepShown_.prompt = prompt;
+}
+
+void TFormGame::showCaption(const QString &caption)
+{
+    if (BtnOK->text() == caption)
+        return;
+    // A button's new text brings the shortcut of its mnemonic, here none, in place of Return.
+    BtnOK->setText(caption);
+    BtnOK->setShortcut(QKeySequence(Qt::Key_Return));
+}
+
+void TFormGame::enableMain(bool enabled)
+{
+    if (BtnOK->isEnabled() == enabled)
+        return;
+    // A button that goes grey hands its focus on, as Qt would, to the prompt; but as a plain move,
+    // not a step of the tab chain, which would select the prompt's text for a reader.
+    if (!enabled && BtnOK->hasFocus())
+        EditHelp->setFocus(Qt::OtherFocusReason);
+    BtnOK->setEnabled(enabled);
 }
 
 void TFormGame::showHelp()
@@ -513,7 +591,7 @@ void TFormGame::buildSeat(std::int32_t seat, const QString &seatName)
     narrator_->seatMade(at);
     {
         // A reader learns the new controls as they join the window, names and states and all.
-        const QuietNewControls quiet{button, name, vote};
+        const QuietControls quiet(QuietControls::Held::NamesAndShowing, {button, name, vote});
         if (!seatName.isEmpty())
             nameSeat(at, seatName);
         button->show();
@@ -556,10 +634,15 @@ void TFormGame::destroySeat(std::int32_t seat)
             && controls.at(static_cast<std::size_t>(place))->hasFocus())
             lostFocus_ = std::make_pair(seat, place);
     }
-    // Deleting a child takes it out of the window first, button first as it was made.
-    delete SeatButtons[at];
-    delete NameBoxes[at];
-    delete VoteBoxes[at];
+    // Deleting a child takes it out of the window first, button first as it was made. In a step,
+    // the seat goes after the news, unless one of its controls has the focus, which a reader
+    // follows at once.
+    for (QWidget *control : controls) {
+        if (stepping_ && !lostFocus_)
+            doomed_.push_back(control);
+        else
+            delete control;
+    }
     narrator_->seatGone(at);
     SeatButtons[at] = nullptr;
     NameBoxes[at] = nullptr;

@@ -109,7 +109,15 @@ private:
     // Something the table shows has changed: shown at once, or at the running step's end.
     void changed();
     // Shows what waited for the step's end; a reader then gets one event per control that changed.
-    void applyPending();
+    // Before a press's news: the boxes' texts, and what the focused control shows; all of it else.
+    enum class Apply : std::uint8_t { BeforeNews, All };
+    void applyPending(Apply apply);
+    void applyBeforeNews();
+    void showVote(std::size_t seat, const QString &vote);
+    void describeSeat(std::size_t seat, const QString &description);
+    void showPrompt(const QString &prompt);
+    void showCaption(const QString &caption);
+    void enableMain(bool enabled);
 
     // Hands the narrator what the table showed since it was last handed anything, outside a step.
     void passOnUnstepped();
@@ -155,6 +163,8 @@ private:
     // The seat control that had the focus as its seat went, by seat and place (button, name, vote):
     // its successor takes the focus, which stays where it was in the tab chain.
     std::optional<std::pair<std::int32_t, int>> lostFocus_;
+    // The controls of seats gone in a step, deleted after its news.
+    std::vector<QWidget *> doomed_;
     // Set for a step's length, box and all: nothing re-enters the table from inside an error box's loop.
     bool stepping_ = false;
     bool shown_ = false;

@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QFontMetrics>
 #include <QTextBrowser>
+#include <QTextDocument>
 #include <QVBoxLayout>
 
 #include <string_view>
@@ -37,7 +38,12 @@ HelpWindow::HelpWindow(QWidget *parent) : QDialog(parent), text_(new QTextBrowse
     text_->setOpenLinks(false);
     // A caret that the arrows move by line, as in a document: a reader reads the line it reaches.
     text_->setTextInteractionFlags(Qt::TextSelectableByKeyboard | Qt::TextSelectableByMouse);
-    text_->setMarkdown(helpMarkdown());
+    // Filled before the browser shows it: filled there, each of its hundreds of blocks would be an
+    // event of its own to a screen reader, which drops the lot and the help's title with it.
+    auto *document = new QTextDocument(text_);
+    document->setDefaultFont(text_->font());
+    document->setMarkdown(helpMarkdown());
+    text_->setDocument(document);
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     auto *layout = new QVBoxLayout(this);

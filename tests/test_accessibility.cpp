@@ -2,7 +2,7 @@
 #include "moves.h"
 #include "picture_folder.h"
 #include "qt_text.h"
-#include "quiet_new_controls.h"
+#include "quiet_controls.h"
 #include "seat_pictures.h"
 #include "seeds.h"
 #include "shown_window.h"
@@ -368,10 +368,11 @@ void TestAccessibility::quietNewControlsNest()
     const QAccessible::UpdateHandler before = QAccessible::installUpdateHandler(&record);
     QWidget control;
     {
-        std::vector<std::unique_ptr<QuietNewControls>> scopes;
+        std::vector<std::unique_ptr<QuietControls>> scopes;
         scopes.reserve(static_cast<std::size_t>(depth));
         for (int k = 0; k < depth; ++k)
-            scopes.push_back(std::make_unique<QuietNewControls>(std::initializer_list<const QObject *>{&control}));
+            scopes.push_back(std::make_unique<QuietControls>(QuietControls::Held::NamesAndShowing,
+                                                             std::vector<const QObject *>{&control}));
         deliver(&control, QAccessible::NameChanged);
         deliver(&control, QAccessible::ObjectShow);
         deliver(&control, QAccessible::DescriptionChanged);
@@ -396,7 +397,7 @@ void TestAccessibility::quietNewControlsHoldOnlyTheirOwn()
     QWidget quieted;
     QWidget other;
     {
-        const QuietNewControls quiet{&quieted};
+        const QuietControls quiet(QuietControls::Held::NamesAndShowing, {&quieted});
         deliver(&quieted, QAccessible::NameChanged);
         deliver(&other, QAccessible::NameChanged);
         deliver(&other, QAccessible::ObjectShow);

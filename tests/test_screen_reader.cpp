@@ -165,6 +165,9 @@ private:
     QString hearExactly(const QString &expected);
     // Why a press sent a reader too many events before its news, or "".
     QString floodBeforeNews();
+    // Why a reader had to go through anything before a press's news but the focused control's own
+    // change and the pressed button's states, or "".
+    QString othersBeforeNews(AtspiAccessible *pressed);
     // Presses a key; returns why it could not be pressed, or "".
     static QString pressKey(guint keysym);
     // Compares the log's newest lines and the prompt, as a reader reads them, with the mirror's.
@@ -176,6 +179,10 @@ private:
     // comes before the next press's news.
     template <typename Pressing>
     QString pressHeard(Mirror &mirror, const testsupport::Move &move, Pressing pressOnProgram, QString *expected);
+    AtspiAccessible *buttonOf(const testsupport::Move &move) const
+    {
+        return move.press ? window_.mainButton.get() : window_.seats[static_cast<std::size_t>(move.seat)].get();
+    }
     // Waits until an item of the log is focused and selected after a key; returns its index or -1.
     int focusedLogItem(QString &why);
     bool logHasFocus(AtspiAccessible *focused);
@@ -462,18 +469,7 @@ void TestScreenReader::startIsPressedThroughItsAction()
         }
         return true;
     };
-    const auto promptEvent = [&] {
-        for (const Heard &event : events_->events()) {
-            if (event.type.startsWith(QStringLiteral("object:text-changed:insert"))
-                && event.source.get() == window_.prompt.get() && event.data == expectedPrompt)
-                return true;
-        }
-        return false;
-    };
-    // A prompt without a Text interface sends no such event: no use waiting for it.
-    const bool promptHasText = text(window_.prompt.get()).has_value();
-    pumpUntil([&] { return logMovedOn() && (promptEvent() || !promptHasText) && !liveTexts().isEmpty(); },
-              AnswerTimeoutMs);
+    pumpUntil([&] { return logMovedOn() && !liveTexts().isEmpty(); }, AnswerTimeoutMs);
     settle();
 
     const QStringList after = childNames(window_.log.get());
@@ -488,14 +484,14 @@ void TestScreenReader::startIsPressedThroughItsAction()
                             .arg(after.join(QStringLiteral(" | ")), expectedNew.join(QStringLiteral(" | ")),
                                  before.join(QStringLiteral(" | ")))));
 
+    // The prompt, which does not have the focus, changed without an event: a reader reads its new
+    // text when it gets there.
     QStringList wrong;
     const std::optional<QString> prompt = text(window_.prompt.get());
     if (prompt != expectedPrompt)
         wrong << QStringLiteral("the prompt read as %1, expected %2").arg(heard(prompt), quoted(expectedPrompt));
-    if (!promptEvent())
-        wrong << QStringLiteral("no news of the prompt's new text %1 (an object:text-changed:insert from the prompt "
-                                "with that text), only: %2")
-                     .arg(quoted(expectedPrompt), events_->describe());
+    if (const QString others = othersBeforeNews(window_.mainButton.get()); !others.isEmpty())
+        wrong << others;
     // The press's news: the new lines, oldest first, then the prompt, once.
     QStringList newOldestFirst = after.mid(0, added);
     std::reverse(newOldestFirst.begin(), newOldestFirst.end());
@@ -761,7 +757,53 @@ template <typename Pressing> QString TestScreenReader::pressHeard(Mirror &mirror
         return unheard;
     if (QString flood = floodBeforeNews(); !flood.isEmpty())
         return flood;
+    if (QString others = othersBeforeNews(buttonOf(move)); !others.isEmpty())
+        return others;
     return readsAsMirror(mirror);
+}
+
+namespace {
+
+// Whether the event carries the news.
+bool isNews(const Heard &event)
+{
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+    return event.type.startsWith(QStringLiteral("object:announcement"));
+#else
+    return event.type == QStringLiteral("object:state-changed:showing") && event.detail1 == 1 && event.source
+        && role(event.source.get()) == ATSPI_ROLE_NOTIFICATION;
+#endif
+}
+
+} // namespace
+
+QString TestScreenReader::othersBeforeNews(AtspiAccessible *pressed)
+{
+    QStringList others;
+    for (const Heard &event : events_->events()) {
+        if (isNews(event))
+            break;
+        AtspiAccessible *source = event.source.get();
+        if (source == nullptr) {
+            others << event.type;
+            continue;
+        }
+        // The focus moving, and whatever the control that has it says of itself.
+        const bool focus = event.type.startsWith(QStringLiteral("object:state-changed:focused"))
+            || event.type.startsWith(QStringLiteral("focus:")) || hasState(source, ATSPI_STATE_FOCUSED);
+        const bool pressedState = source == pressed && event.type.startsWith(QStringLiteral("object:state-changed:"));
+        // The notification hides before it shows with the new text.
+        const bool notice = role(source) == ATSPI_ROLE_NOTIFICATION;
+        if (!focus && !pressedState && !notice)
+            others << QStringLiteral("%1 %2 from %3 %4")
+                          .arg(event.type)
+                          .arg(event.detail1)
+                          .arg(roleName(source), quoted(name(source)));
+    }
+    if (others.isEmpty())
+        return {};
+    return QStringLiteral("before the news a reader went through events of controls without the focus: ")
+        + others.join(QStringLiteral("; "));
 }
 
 QString TestScreenReader::floodBeforeNews()
@@ -770,14 +812,7 @@ QString TestScreenReader::floodBeforeNews()
     int before = 0;
     QStringList kinds;
     for (const Heard &event : events) {
-        const bool news =
-#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
-            event.type.startsWith(QStringLiteral("object:announcement"));
-#else
-            event.type == QStringLiteral("object:state-changed:showing") && event.detail1 == 1 && event.source
-            && role(event.source.get()) == ATSPI_ROLE_NOTIFICATION;
-#endif
-        if (news)
+        if (isNews(event))
             break;
         ++before;
         kinds << event.type;
@@ -863,6 +898,8 @@ void TestScreenReader::keysAreHeardAsClicks()
     QVERIFY2(newGameUnheard.isEmpty(), qPrintable(QStringLiteral("New Game: ") + newGameUnheard));
     const QString flood = floodBeforeNews();
     QVERIFY2(flood.isEmpty(), qPrintable(QStringLiteral("New Game: ") + flood));
+    const QString others = othersBeforeNews(window_.mainButton.get());
+    QVERIFY2(others.isEmpty(), qPrintable(QStringLiteral("New Game: ") + others));
     Accessible frame = std::move(window_.frame);
     window_ = {};
     window_.frame = std::move(frame);
