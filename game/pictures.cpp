@@ -219,8 +219,9 @@ struct Folder {
     QByteArray listed() const { return QFile::encodeName(path); }
 };
 
-// The working directory as a message names it, with what is wrong with it, if anything, noted.
-QString describeWorking(const Folder &folder, int listError, bool *noted = nullptr)
+// The working directory as a message names it, with what is wrong with it, if anything, noted:
+// why it cannot be listed, or entered either.
+QString describeWorking(const Folder &folder, int listError, int enterError = 0, bool *noted = nullptr)
 {
     WorkingDirectory here;
     QString name = folder.path;
@@ -228,15 +229,18 @@ QString describeWorking(const Folder &folder, int listError, bool *noted = nullp
         here = workingDirectory();
         name = here.path.isEmpty() ? QString() : QDir::cleanPath(here.path + QLatin1Char('/') + folder.path);
     }
-    QString said = name.isEmpty() ? say(text::PictureNamelessFolder) : say(text::PictureWorkingFolder, name);
+    const QString plain = name.isEmpty() ? say(text::PictureNamelessFolder) : say(text::PictureWorkingFolder, name);
+    QString said = plain;
     if (here.error == ENOENT || listError == ENOENT)
         said = say(text::PictureFolderGone, said);
     else if (name.isEmpty())
         said = say(text::PictureFolderNameless, said, errorText(here.error));
-    if (listError != 0 && listError != ENOENT)
+    if (enterError != 0)
+        said = say(text::PictureFolderShut, said, errorText(enterError));
+    else if (listError != 0 && listError != ENOENT)
         said = say(text::PictureFolderUnlisted, said, errorText(listError));
     if (noted != nullptr)
-        *noted = here.error != 0 || listError != 0;
+        *noted = said != plain;
     return said;
 }
 
@@ -265,6 +269,7 @@ struct Look {
     std::optional<Candidate> noFile;   // else the first thing there that is no file, or cannot be reached
     std::optional<Candidate> dangling; // else the first link that leads nowhere
     int listError = 0;                 // why the folder cannot be listed
+    int enterError = 0;                // why the exact name cannot be looked at, where it is not listed
 };
 
 Look lookIn(const Folder &folder, const QString &name)
@@ -295,9 +300,10 @@ Look lookIn(const Folder &folder, const QString &name)
     std::sort(others.begin(), others.end());
 
     QList<Candidate> candidates;
-    // A name that cannot be looked at in a folder that can be listed is there only when listed.
-    if (exact.entry.kind != Entry::Kind::Nothing
-        && (exact.entry.kind != Entry::Kind::Unreachable || listsExact || look.listError != 0))
+    // A name that cannot be looked at may not be there at all, unless the folder lists it.
+    if (exact.entry.kind == Entry::Kind::Unreachable && !listsExact)
+        look.enterError = look.listError != 0 ? exact.entry.error : 0;
+    else if (exact.entry.kind != Entry::Kind::Nothing)
         candidates.append(exact);
     for (const auto &[decoded, raw] : std::as_const(others))
         candidates.append({folder.opened(raw), decoded, classify(folder.opened(raw))});
@@ -355,7 +361,7 @@ Found locate(const QDir &dir, const QString &name, const QString &installed)
     bool noted = false;
     const QString notHere = here.dangling
         ? leadsNowhere(working, *here.dangling)
-        : say(text::PictureNoSuchFile, describeWorking(working, here.listError, &noted));
+        : say(text::PictureNoSuchFile, describeWorking(working, here.listError, here.enterError, &noted));
     if (installed.isEmpty())
         throw PictureError(name, notHere);
     const Folder shipped{installed, false};

@@ -107,6 +107,7 @@ inline constexpr std::string_view PictureFolderGone = "%1, which no longer exist
 inline constexpr std::string_view PictureFolderNameless = "%1, whose name cannot be found (%2)";
 inline constexpr std::string_view PictureFolderUnlisted
     = "%1, which cannot be listed (%2) to look for the name in another case";
+inline constexpr std::string_view PictureFolderShut = "%1, which cannot be entered or listed (%2)";
 inline constexpr std::string_view PictureInFolder = "%1 in %2";
 
 } // namespace game::text

@@ -536,21 +536,27 @@ void TestPictureLookup::workingFolderGone()
 
 void TestPictureLookup::workingFolderUnlisted_data()
 {
+    QTest::addColumn<int>("mode");
     QTest::addColumn<QString>("asked");
     QTest::addColumn<bool>("installedHasIt");
     QTest::addColumn<QString>("found");
-    QTest::newRow("the exact name is found without a list") << "Krevel.bmp" << false << "here";
-    QTest::newRow("another case, the installed copy serves") << "krevel.bmp" << true << "there";
-    QTest::newRow("another case, none installed")
-        << "krevel.bmp" << false
+    QTest::newRow("--x: the exact name is found without a list") << 0100 << "Krevel.bmp" << false << "here";
+    QTest::newRow("--x: another case, the installed copy serves") << 0100 << "krevel.bmp" << true << "there";
+    QTest::newRow("--x: another case, none installed")
+        << 0100 << "krevel.bmp" << false
         << "no such file in the working directory (%1), which cannot be listed (%3) to look for the name in "
            "another case, or in %2";
+    QTest::newRow("---: the installed copy serves") << 0 << "Krevel.bmp" << true << "there";
+    QTest::newRow("---: none installed")
+        << 0 << "Krevel.bmp" << false
+        << "no such file in the working directory (%1), which cannot be entered or listed (%3), or in %2";
 }
 
-// A working folder of mode --x, that may be entered but not listed: a name asked for in another case
-// than its file's cannot be matched there, and the message says why.
+// A working folder that may be entered but not listed (mode --x): a name asked for in another case
+// than its file's cannot be matched there, and the message says why; nor entered (mode ---).
 void TestPictureLookup::workingFolderUnlisted()
 {
+    QFETCH(int, mode);
     QFETCH(QString, asked);
     QFETCH(bool, installedHasIt);
     QFETCH(QString, found);
@@ -560,14 +566,13 @@ void TestPictureLookup::workingFolderUnlisted()
     if (installedHasIt)
         installed.mend(QStringLiteral("Krevel.bmp"));
     const PermissionsBite permissions;
-    QVERIFY(QFile::setPermissions(working.path(), QFileDevice::ExeOwner));
-    const auto restore = qScopeGuard([&working] {
-        QFile::setPermissions(working.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    });
+    const QByteArray path = QFile::encodeName(working.path());
+    QCOMPARE(::chmod(path.constData(), static_cast<mode_t>(mode)), 0);
+    const auto restore = qScopeGuard([&path] { ::chmod(path.constData(), 0700); });
     DIR *listing = ::opendir(".");
     if (listing != nullptr) {
         ::closedir(listing);
-        QSKIP("even without root's capabilities, a folder of mode --x can be listed here");
+        QSKIP("even without root's capabilities, a folder that forbids it can be listed here");
     }
     expectLoad(asked, &working, installed, fill(found, {working.path(), installed.path(), qt_error_string(EACCES)}));
 }
