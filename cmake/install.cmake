@@ -27,8 +27,6 @@ target_compile_definitions(game PRIVATE KREVEL_PICTURES_FROM_PROGRAM="${krevel_p
 list(TRANSFORM KREVEL_SEAT_PICTURES PREPEND ${PROJECT_SOURCE_DIR}/pictures/ OUTPUT_VARIABLE seat_picture_files)
 install(FILES ${seat_picture_files} DESTINATION ${KREVEL_INSTALL_GAMEDATADIR})
 
-install(FILES ${PROJECT_SOURCE_DIR}/packaging/Krevel.6 DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
-
 # The package's name as a command too, and its manual page: `krevel`, `man krevel`. Relative links,
 # made in the build tree and installed as links, so that they hold under any prefix.
 file(MAKE_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}/packaging)
@@ -46,16 +44,20 @@ endforeach()
 install(FILES ${PROJECT_SOURCE_DIR}/pictures/icons/krevel.svg
     DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
 
-# The entry's Exec and Path are absolute, and the prefix is only known for sure at install time
-# (`cmake --install --prefix` overrides the configured one), so it is written then.
+# The entry's Exec and Path are absolute, and so is the pictures' folder that the manual page names;
+# the prefix is only known for sure at install time (`cmake --install --prefix` overrides the
+# configured one), so both are written then.
 install(CODE "
     set(krevel_desktop_template [[${PROJECT_SOURCE_DIR}/packaging/org.krevel.Krevel.desktop.in]])
     set(krevel_desktop_file [[${KREVEL_APP_ID}.desktop]])
+    set(krevel_manual_template [[${PROJECT_SOURCE_DIR}/packaging/Krevel.6.in]])
+    set(krevel_manual_file Krevel.6)
     set(krevel_bindir [[${KREVEL_INSTALL_GAMESDIR}]])
     set(krevel_picturesdir [[${KREVEL_INSTALL_GAMEDATADIR}]])
     set(krevel_applicationsdir [[${CMAKE_INSTALL_DATADIR}/applications]])
+    set(krevel_manualdir [[${CMAKE_INSTALL_MANDIR}/man6]])
 ")
-install(SCRIPT ${PROJECT_SOURCE_DIR}/packaging/install_desktop_entry.cmake)
+install(SCRIPT ${PROJECT_SOURCE_DIR}/packaging/install_named_paths.cmake)
 
 configure_file(${PROJECT_SOURCE_DIR}/packaging/org.krevel.Krevel.metainfo.xml.in
     ${CMAKE_CURRENT_BINARY_DIR}/packaging/${KREVEL_APP_ID}.metainfo.xml @ONLY)

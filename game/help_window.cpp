@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 
 #include <string_view>
+#include <utility>
 
 using game::toQString;
 
@@ -22,9 +23,17 @@ QString helpMarkdown()
     if (!file.open(QIODevice::ReadOnly))
         qFatal("the help text is not built into the program");
     QString text = QString::fromUtf8(file.readAll());
-    text.replace(QStringLiteral("{{ButtonStart}}"), toQString(game::text::ButtonStart));
-    text.replace(QStringLiteral("{{ButtonOk}}"), toQString(game::text::ButtonOk));
-    text.replace(QStringLiteral("{{ButtonNewGame}}"), toQString(game::text::ButtonNewGame));
+    // The captions and lines it quotes, as the game shows them.
+    const std::pair<QLatin1String, std::string_view> quoted[]{
+        {QLatin1String("{{ButtonStart}}"), game::text::ButtonStart},
+        {QLatin1String("{{ButtonOk}}"), game::text::ButtonOk},
+        {QLatin1String("{{ButtonNewGame}}"), game::text::ButtonNewGame},
+        {QLatin1String("{{LogVoteNotPassed}}"), game::text::LogVoteNotPassed},
+        {QLatin1String("{{PromptIncorrect}}"), game::text::PromptIncorrect},
+        {QLatin1String("{{PromptPressOk}}"), game::text::PromptPressOkChoice},
+    };
+    for (const auto &[mark, shown] : quoted)
+        text.replace(mark, toQString(shown));
     return text;
 }
 

@@ -5,7 +5,7 @@ KREVEL_GAME_PACKAGES=(cmake make g++ qt6-base-dev fonts-dejavu-core)
 KREVEL_TEST_PACKAGES=(libx11-dev xvfb xauth fonts-liberation
     appstream dpkg-dev clang-format clang-tidy desktop-file-utils
     pkg-config libatspi2.0-dev libxtst-dev at-spi2-core dbus-daemon
-    build-essential debhelper lintian weston qt6-wayland)
+    build-essential debhelper lintian weston qt6-wayland groff-base)
 
 # krevel_install_packages PACKAGES...: installs those of them that are missing.
 krevel_install_packages() {

@@ -12,12 +12,10 @@ import subprocess
 import sys
 import time
 
-import gi
-
-gi.require_version("Atspi", "2.0")
+sys.dont_write_bytecode = True  # nothing written into the source tree
+from atspi_reader import MAIN_TITLE, ReadError, application, descendants, text_of, windows  # noqa: E402
 from gi.repository import Atspi  # noqa: E402
 
-MAIN_TITLE = "Krevel ver1.00EN"
 START_CAPTION = "Start"
 PROMPT_START = "You are "
 START_SECONDS = 120  # an emulated program takes a while to start
@@ -31,41 +29,13 @@ def fail(message, game):
     sys.exit(1)
 
 
-def descendants(accessible, depth=0):
-    yield accessible
-    if depth > 30:
-        return
-    for k in range(accessible.get_child_count()):
-        child = accessible.get_child_at_index(k)
-        if child is not None:
-            yield from descendants(child, depth + 1)
-
-
-def text_of(accessible):
-    if "Text" not in accessible.get_interfaces():
-        return ""
-    return Atspi.Text.get_text(accessible, 0, Atspi.Text.get_character_count(accessible))
-
-
-def application(pid):
-    desktop = Atspi.get_desktop(0)
-    for k in range(desktop.get_child_count()):
-        app = desktop.get_child_at_index(k)
-        if app is not None and app.get_process_id() == pid:
-            return app
-    return None
-
-
 def state(app):
     """The application's top-level windows by name, and whether its first game is dealt."""
-    windows = []
+    names = []
     dealt = False
-    for k in range(app.get_child_count()):
-        window = app.get_child_at_index(k)
-        if window is None:
-            continue
-        windows.append(window.get_name())
-        if not window.get_name().startswith(MAIN_TITLE):
+    for name, window in windows(app):
+        names.append(name)
+        if not name.startswith(MAIN_TITLE):
             continue
         captions = set()
         prompts = False
@@ -76,7 +46,7 @@ def state(app):
             elif text_of(accessible).startswith(PROMPT_START):
                 prompts = True
         dealt = START_CAPTION in captions and prompts
-    return windows, dealt
+    return names, dealt
 
 
 def main():
@@ -92,7 +62,7 @@ def main():
     game = subprocess.Popen(command, env=environment)
     Atspi.init()
     deadline = time.monotonic() + within
-    windows, dealt = [], False
+    shown, dealt = [], False
     try:
         while True:
             if game.poll() is not None:
@@ -100,16 +70,16 @@ def main():
             app = application(game.pid)
             if app is not None:
                 try:
-                    windows, dealt = state(app)
-                except gi.repository.GLib.Error:
+                    shown, dealt = state(app)
+                except ReadError:
                     pass  # the window changed while it was read; read it again
-                others = [name for name in windows if not name.startswith(MAIN_TITLE)]
+                others = [name for name in shown if not name.startswith(MAIN_TITLE)]
                 if others:
                     fail("beside the main window: %r" % others, game)
                 if dealt:
                     break
             if time.monotonic() > deadline:
-                fail("no first game shown within %d s; windows: %r" % (within, windows), game)
+                fail("no first game shown within %d s; windows: %r" % (within, shown), game)
             time.sleep(0.5)
         print("shown-game: the main window came up with its first game and no error box", flush=True)
     finally:

@@ -143,10 +143,13 @@ constexpr std::uint32_t Extremes[]
 struct Outcome {
     bool loaded = false;
     QSize size;
-    QString fault; // what went wrong, beyond a proper picture error
+    QString reason; // of the picture error, after the file's name
+    QString fault;  // what went wrong, beyond a proper picture error
 };
 
-template <typename Load> Outcome attempt(Load load)
+// A load whose picture error must name the file as subject: "the file" for bytes alone, its whole
+// path for a file read.
+template <typename Load> Outcome attempt(Load load, const QString &subject = QStringLiteral("the file"))
 {
     Outcome outcome;
     try {
@@ -157,7 +160,9 @@ template <typename Load> Outcome attempt(Load load)
             outcome.fault = QStringLiteral("loaded a picture of %1 x %2").arg(image.width()).arg(image.height());
     } catch (const game::PictureError &error) {
         const QString named = QStringLiteral("Cannot load picture \"%1\": ").arg(MutantName);
-        if (error.file() != MutantName || error.reason().isEmpty() || !error.message().startsWith(named))
+        outcome.reason = error.reason().mid(subject.size());
+        if (error.file() != MutantName || !error.reason().startsWith(subject + QLatin1Char(' '))
+            || error.message() != named + error.reason())
             outcome.fault = QStringLiteral("a picture error that reads \"%1\"").arg(error.message());
     } catch (const std::exception &error) {
         outcome.fault = QStringLiteral("raised %1").arg(QString::fromUtf8(error.what()));
@@ -185,6 +190,7 @@ private:
 
     std::vector<Base> bases_;
     QTemporaryDir dir_;
+    QString mutant_; // the test file's whole path, as a picture error names it
     QString previous_;
     std::uint64_t seed_ = 0;
 };
@@ -204,6 +210,7 @@ void TestBmpMutations::initTestCase()
     QVERIFY(dir_.isValid());
     previous_ = QDir::currentPath();
     QDir::setCurrent(dir_.path());
+    mutant_ = QDir(QDir::currentPath()).filePath(MutantName);
     bool ok = false;
     seed_ = qEnvironmentVariable("KREVEL_SEED").toULongLong(&ok);
     if (!ok)
@@ -228,11 +235,12 @@ QString TestBmpMutations::tryBytes(const QByteArray &bytes)
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(exact) != exact.size())
         return QStringLiteral("cannot write the test file");
     file.close();
-    const Outcome loaded = attempt([] { return game::loadPicture(MutantName); });
+    const Outcome loaded = attempt([] { return game::loadPicture(MutantName); }, mutant_);
     if (!loaded.fault.isEmpty())
         return QStringLiteral("loadPicture: ") + loaded.fault;
-    if (loaded.loaded != decoded.loaded || loaded.size != decoded.size)
-        return QStringLiteral("loadPicture and decodeBmp disagree");
+    if (loaded.loaded != decoded.loaded || loaded.size != decoded.size || loaded.reason != decoded.reason)
+        return QStringLiteral("loadPicture and decodeBmp disagree: \"%1\" and \"%2\"")
+            .arg(loaded.reason, decoded.reason);
     return {};
 }
 

@@ -3,6 +3,7 @@
 #include "assets.h"
 #include "first_showing.h"
 #include "installed_files.h"
+#include "manual_page.h"
 #include "picture_names.h"
 #include "program_output.h"
 #include "test_tools.h"
@@ -182,6 +183,8 @@ private slots:
     void layout();
     void desktopEntry_data();
     void desktopEntry();
+    void manualPage_data();
+    void manualPage();
     void metainfo();
     void startsFromItsEntry_data();
     void startsFromItsEntry();
@@ -228,7 +231,8 @@ void TestInstall::layout_data()
     addPrefixRows();
 }
 
-// Exactly the game's files, each a copy of its source, the icons at the size their folder names.
+// Exactly the game's files, those not filled in at install time each a copy of its source, the icons
+// at the size their folder names.
 void TestInstall::layout()
 {
     QFETCH(int, prefix);
@@ -253,8 +257,6 @@ void TestInstall::layout()
             = ::readlink(QFile::encodeName(root.filePath(link.path)).constData(), target, sizeof target);
         QCOMPARE(length > 0 ? QString::fromLocal8Bit(target, length) : QString(), QString(link.target));
     }
-    QCOMPARE(contents(root.filePath(testsupport::ManualPath)),
-             contents(sourcePath(QStringLiteral("packaging/Krevel.6"))));
     for (const QString &picture : testsupport::pictureNames()) {
         QVERIFY2(contents(root.filePath(PicturesPath + QLatin1Char('/') + picture))
                      == contents(sourcePath(QStringLiteral("pictures/") + picture)),
@@ -317,6 +319,25 @@ void TestInstall::desktopEntry()
     const Outcome validation = run(validator, {entryPath(root)}, 60000);
     QVERIFY2(validation.finished && validation.exitCode == 0 && validation.output.trimmed().isEmpty(),
              qPrintable(validation.output));
+}
+
+void TestInstall::manualPage_data()
+{
+    addPrefixRows();
+}
+
+// The manual page names the pictures' folder of this install, where the menu entry starts the game,
+// and formats without a warning whatever the prefix's characters.
+void TestInstall::manualPage()
+{
+    QFETCH(int, prefix);
+    const QString root = prefixes_[prefix];
+    QString said;
+    const QString text
+        = testsupport::formattedManual(contents(root + QLatin1Char('/') + testsupport::ManualPath), &said);
+    QVERIFY2(!text.isEmpty() && said.isEmpty(), qPrintable(said));
+    const QString why = testsupport::namesOnlyFolder(text, root + QLatin1Char('/') + PicturesPath);
+    QVERIFY2(why.isEmpty(), qPrintable(why));
 }
 
 // AppStream accepts the metainfo, and it names the installed entry, program and icon.

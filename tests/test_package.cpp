@@ -3,6 +3,7 @@
 // at build time are this suite's own, and scripts/check-package.sh runs them there.
 #include "appstream_check.h"
 #include "installed_files.h"
+#include "manual_page.h"
 #include "test_tools.h"
 #include "tool_run.h"
 
@@ -101,6 +102,7 @@ private slots:
     void files();
     void fields();
     void installedEntry();
+    void installedManual();
     void copyright();
     void buildLooksUpNoTestPackage();
 
@@ -254,6 +256,21 @@ void TestPackage::installedEntry()
     QVERIFY2(lines.contains(QStringLiteral("Path=/usr/share/games/krevel")), qPrintable(lines.join(QLatin1Char('\n'))));
     QVERIFY(QFileInfo(unpacked_ + QStringLiteral("/usr/games/Krevel")).isExecutable());
     QVERIFY(QFileInfo::exists(unpacked_ + QStringLiteral("/usr/share/games/krevel/Peace.bmp")));
+}
+
+// The manual page in the package names the installed pictures' folder, not the one it was staged in.
+void TestPackage::installedManual()
+{
+    const Outcome page = run(
+        testsupport::tools::gzip(),
+        {QStringLiteral("-dc"), unpacked_ + QStringLiteral("/usr/") + testsupport::ManualPath + QStringLiteral(".gz")},
+        work_.path(), ToolTimeoutMs);
+    QVERIFY2(page.finished && page.exitCode == 0, qPrintable(describe(page)));
+    QString said;
+    const QString text = testsupport::formattedManual(page.output.toUtf8(), &said);
+    QVERIFY2(!text.isEmpty() && said.isEmpty(), qPrintable(said));
+    const QString why = testsupport::namesOnlyFolder(text, QStringLiteral("/usr/") + testsupport::PicturesPath);
+    QVERIFY2(why.isEmpty(), qPrintable(why));
 }
 
 // A machine-readable copyright file that points at the system's copy of the licence.

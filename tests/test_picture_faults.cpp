@@ -154,9 +154,10 @@ const std::vector<Sample> &samples()
 
 const std::vector<Fault> &faults()
 {
-    static const std::vector<Fault> all{Fault::Missing,       Fault::Empty,     Fault::Truncated,
-                                        Fault::Png,           Fault::Directory, Fault::Huge,
-                                        Fault::NegativeWidth, Fault::Fifo,      Fault::RandomBytes};
+    static const std::vector<Fault> all{Fault::Missing,      Fault::Empty,   Fault::Truncated,     Fault::Png,
+                                        Fault::Directory,    Fault::Huge,    Fault::NegativeWidth, Fault::Fifo,
+                                        Fault::RandomBytes,  Fault::Socket,  Fault::LinkToFifo,    Fault::LinkToDevice,
+                                        Fault::DanglingLink, Fault::LinkLoop};
     return all;
 }
 
@@ -242,6 +243,10 @@ void TestPictureFaults::spoiledPicture_data()
         << Place::FirstGame << QStringLiteral("Sherif.bmp") << Fault::Missing << true;
     QTest::addRow("Sherif.bmp stays empty from a reveal")
         << Place::Reveal << QStringLiteral("Sherif.bmp") << Fault::Empty << true;
+    QTest::addRow("Krevel.bmp stays a dangling link from the first game")
+        << Place::FirstGame << QStringLiteral("Krevel.bmp") << Fault::DanglingLink << true;
+    QTest::addRow("Smert.bmp stays a socket from an elimination")
+        << Place::Elimination << QStringLiteral("Smert.bmp") << Fault::Socket << true;
 }
 
 void TestPictureFaults::spoiledPicture()
@@ -300,11 +305,12 @@ void TestPictureFaults::spoiledPicture()
     QCOMPARE(errors.at(0).parent, &form);
     QVERIFY(errors.at(0).parentVisible);
     QCOMPARE(errors.at(0).title, QStringLiteral("Krevel"));
+    // The file at fault is named by its whole path, and called what it is.
     const QString named = QStringLiteral("Cannot load picture \"%1\": ").arg(askedName(place, picture));
-    if (fault == Fault::Missing)
-        QCOMPARE(errors.at(0).message, named + testsupport::noSuchPicture(QDir()));
-    QVERIFY2(errors.at(0).message.startsWith(named) && errors.at(0).message.size() > named.size(),
-             qPrintable(errors.at(0).message));
+    const QString says = folder.says(picture, fault);
+    QCOMPARE(errors.at(0).message, named + says);
+    const bool directory = fault == Fault::Directory || fault == Fault::LinkToDirectory;
+    QCOMPARE(errors.at(0).message.contains(QLatin1String("a directory")), directory);
     QVERIFY2(testsupport::tableFault(table, true).isEmpty(), qPrintable(testsupport::tableFault(table, true)));
     QVERIFY2(testsupport::windowFault(form, true).isEmpty(), qPrintable(testsupport::windowFault(form, true)));
     QVERIFY2(testsupport::stuckFault(table).isEmpty(), qPrintable(testsupport::stuckFault(table)));
@@ -398,10 +404,7 @@ void TestPictureFaults::spoiledPicture()
         QCOMPARE(newLines.constLast(), QStringLiteral("Night for krevel introduce"));
         if (staysBad && table.Roles[0] == game::Krevel) {
             QCOMPARE(errors.count(), std::size_t{2});
-            const QString again = QStringLiteral("Cannot load picture \"krevel.bmp\": ");
-            if (fault == Fault::Missing)
-                QCOMPARE(errors.last().message, again + testsupport::noSuchPicture(QDir()));
-            QVERIFY2(errors.last().message.startsWith(again), qPrintable(errors.last().message));
+            QCOMPARE(errors.last().message, QStringLiteral("Cannot load picture \"krevel.bmp\": ") + says);
         } else {
             QCOMPARE(errors.count(), std::size_t{1});
             QVERIFY(table.Phase != game::PhaseIntroduction);
@@ -412,7 +415,7 @@ void TestPictureFaults::spoiledPicture()
     }
 
     if (staysBad) {
-        // No hang and no dead end, whatever the errors; every one names the file.
+        // No hang and no dead end, whatever the errors; every one names the file and says what it is.
         for (int m = 0; m < 80; ++m) {
             QVERIFY2(testsupport::playMove(form, chooser, How::Mouse),
                      qPrintable(where + QStringLiteral(": ") + testsupport::stuckFault(table)));
@@ -424,7 +427,8 @@ void TestPictureFaults::spoiledPicture()
         for (std::size_t k = 0; k < errors.count(); ++k) {
             QCOMPARE(errors.at(k).title, QStringLiteral("Krevel"));
             QVERIFY2(errors.at(k).message.startsWith(QStringLiteral("Cannot load picture \"%1\": ").arg(picture),
-                                                     Qt::CaseInsensitive),
+                                                     Qt::CaseInsensitive)
+                         && errors.at(k).message.endsWith(QStringLiteral("\": ") + says),
                      qPrintable(errors.at(k).message));
         }
     }

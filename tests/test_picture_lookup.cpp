@@ -10,7 +10,20 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <dirent.h>
+#include <fcntl.h>
+#include <linux/capability.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+
 namespace {
+
+using testsupport::Fault;
+using testsupport::PictureFolder;
 
 // A small BMP of one colour; pictures of the same size have the same length.
 QByteArray bmpOf(QRgb colour)
@@ -24,12 +37,6 @@ bool writeFile(const QString &path, const QByteArray &bytes)
 {
     QFile out(path);
     return out.open(QIODevice::WriteOnly | QIODevice::Truncate) && out.write(bytes) == bytes.size();
-}
-
-QByteArray contentsOf(const QString &path)
-{
-    QFile in(path);
-    return in.open(QIODevice::ReadOnly) ? in.readAll() : QByteArray();
 }
 
 QRgb colourOf(const QImage &image)
@@ -68,6 +75,113 @@ constexpr QRgb Red = 0xffff0000u;
 constexpr QRgb Green = 0xff00ff00u;
 constexpr QRgb Blue = 0xff0000ffu;
 
+// The suite runs as root, whom no permission stops. While this lives, the thread that made it, on
+// which the lookups run, gives up the two capabilities that pass over permissions, as any other
+// user has them not; other threads keep theirs.
+class PermissionsBite {
+public:
+    PermissionsBite()
+    {
+        if (::syscall(SYS_capget, &header_, saved_.data()) != 0)
+            return;
+        auto lowered = saved_;
+        lowered[0].effective &= ~(CAP_TO_MASK(CAP_DAC_OVERRIDE) | CAP_TO_MASK(CAP_DAC_READ_SEARCH));
+        lowered_ = ::syscall(SYS_capset, &header_, lowered.data()) == 0;
+    }
+    ~PermissionsBite()
+    {
+        if (lowered_)
+            ::syscall(SYS_capset, &header_, saved_.data());
+    }
+    PermissionsBite(const PermissionsBite &) = delete;
+    PermissionsBite &operator=(const PermissionsBite &) = delete;
+
+    // Whether a file of no permissions now stays closed, and a folder of --x unlisted.
+    static bool bite(const QString &unreadable)
+    {
+        const int fd = ::open(QFile::encodeName(unreadable).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0)
+            return errno == EACCES;
+        ::close(fd);
+        return false;
+    }
+
+private:
+    __user_cap_header_struct header_{_LINUX_CAPABILITY_VERSION_3, 0};
+    std::array<__user_cap_data_struct, _LINUX_CAPABILITY_U32S_3> saved_{};
+    bool lowered_ = false;
+};
+
+// A working folder whose path is longer than PATH_MAX, entered one level at a time below the one
+// entered now, and removed the same way: the system opens no path that long.
+class LongFolder {
+public:
+    LongFolder() : above_(QDir::currentPath())
+    {
+        const QString level(200, QLatin1Char('d'));
+        path_ = above_;
+        while (path_.size() <= PATH_MAX) {
+            if (!QDir().mkdir(level) || !QDir::setCurrent(level))
+                return;
+            ++depth_;
+            path_ += QLatin1Char('/') + level;
+        }
+        entered_ = true;
+    }
+    ~LongFolder()
+    {
+        for (const QString &file : QDir().entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot))
+            QFile::remove(file);
+        for (; depth_ > 0; --depth_) {
+            QDir::setCurrent(QStringLiteral(".."));
+            QDir().rmdir(QString(200, QLatin1Char('d')));
+        }
+        QDir::setCurrent(above_);
+    }
+    LongFolder(const LongFolder &) = delete;
+    LongFolder &operator=(const LongFolder &) = delete;
+
+    bool isValid() const { return entered_; }
+    QString path() const { return path_; }
+
+private:
+    QString above_;
+    QString path_;
+    int depth_ = 0;
+    bool entered_ = false;
+};
+
+// The text with each marker %n replaced by the n-th value, wherever it stands and whichever are used.
+QString fill(QString text, const QStringList &values)
+{
+    for (qsizetype n = values.size(); n > 0; --n)
+        text.replace(QLatin1Char('%') + QString::number(n), values.at(n - 1));
+    return text;
+}
+
+// What a load from the working directory gives: "here" or "there" for the good picture of the
+// working or the installed folder, else the reason of its error, which must read as expected.
+void expectLoad(const QString &asked, const PictureFolder *working, const PictureFolder &installed,
+                const QString &expected)
+{
+    QImage image;
+    QString reason;
+    try {
+        image = game::loadPicture(QDir(), asked, installed.path());
+    } catch (const game::PictureError &error) {
+        QCOMPARE(error.file(), asked);
+        QCOMPARE(error.message(), QStringLiteral("Cannot load picture \"%1\": %2").arg(asked, error.reason()));
+        reason = error.reason();
+    }
+    if (expected == QLatin1String("here") || expected == QLatin1String("there")) {
+        QCOMPARE(reason, QString());
+        const PictureFolder &from = expected == QLatin1String("here") ? *working : installed;
+        QCOMPARE(image, game::decodeBmp(from.good(QStringLiteral("Krevel.bmp")), asked));
+    } else {
+        QCOMPARE(reason, expected);
+    }
+}
+
 } // namespace
 
 class TestPictureLookup : public QObject {
@@ -86,6 +200,12 @@ private slots:
     void oversizedFileIsNotRead();
     void installedFolderFillsIn_data();
     void installedFolderFillsIn();
+    void workingFolderGone_data();
+    void workingFolderGone();
+    void workingFolderUnlisted_data();
+    void workingFolderUnlisted();
+    void workingFolderTooLong_data();
+    void workingFolderTooLong();
     void buildTreeHasNoInstalledFolder();
 };
 
@@ -151,12 +271,12 @@ void TestPictureLookup::directoryIsNoPicture()
     const Outcome found = lookUp(folder.dir(), "Peace.bmp");
     QCOMPARE(found.found, QString());
     QCOMPARE(found.file, QStringLiteral("Peace.bmp"));
-    QVERIFY2(found.reason.contains("directory"), qPrintable(found.reason));
+    QCOMPARE(found.reason, folder.filePath("Peace.bmp") + " is a directory, not a file");
     QCOMPARE(found.what, "Cannot load picture \"Peace.bmp\": " + found.reason);
     QImage image;
     QCOMPARE(load("Peace.bmp", &image).reason, found.reason);
-    // Asked in another case, the directory is still what stands in the way.
-    QVERIFY2(lookUp(folder.dir(), "peace.bmp").reason.contains("directory"), "asked as peace.bmp");
+    // Asked in another case, the directory is still what stands in the way, named as it is.
+    QCOMPARE(lookUp(folder.dir(), "peace.bmp").reason, found.reason);
 
     // A file of another case is found past the directory.
     QVERIFY(folder.write("PEACE.BMP", bmpOf(Red)));
@@ -279,7 +399,7 @@ void TestPictureLookup::oversizedFileIsNotRead_data()
     QTest::addColumn<QString>("reason");
 
     QTest::newRow("largest a picture may be") << qint64{0} << QString();
-    QTest::newRow("one byte more") << qint64{1} << QStringLiteral("the file is too large for a picture");
+    QTest::newRow("one byte more") << qint64{1} << QStringLiteral("%1 is too large for a picture");
 }
 
 // A small picture padded out to a huge file: its header is sound, so only its length can refuse
@@ -297,77 +417,198 @@ void TestPictureLookup::oversizedFileIsNotRead()
     QVERIFY(QFile::resize(path, qint64{4096} * 4096 * 4 + 65536 + extra));
 
     QImage image;
-    QCOMPARE(load("Peace.bmp", &image).reason, reason);
+    QCOMPARE(load("Peace.bmp", &image).reason, fill(reason, {path}));
     QCOMPARE(colourOf(image), reason.isEmpty() ? Red : 0);
 }
 
 void TestPictureLookup::installedFolderFillsIn_data()
 {
-    // What the working folder and the install's folder hold of the picture asked for ("" for nothing,
-    // "/" for a directory of that name), and where it is found, or the reason it is not.
-    QTest::addColumn<QString>("here");
-    QTest::addColumn<QString>("there");
+    // What the working folder and the install's folder hold under the picture's name, and where it is
+    // found, or what the error says: of the working folder (%1), the install's (%2), the picture's
+    // path in each (%3, %4), and why a file cannot be read or a link be followed (%5 Permission
+    // denied, %6 No such file or directory, %7 Too many levels of symbolic links).
+    QTest::addColumn<Fault>("here");
+    QTest::addColumn<Fault>("there");
     QTest::addColumn<QString>("found");
-    QTest::newRow("absent here, taken from the install") << ""
-                                                         << "Peace.bmp"
-                                                         << "there";
-    QTest::newRow("the install's in another case") << ""
-                                                   << "PEACE.BMP"
-                                                   << "there";
-    QTest::newRow("a picture of the player's own wins") << "Peace.bmp"
-                                                        << "Peace.bmp"
-                                                        << "here";
-    QTest::newRow("the player's own in another case wins") << "peace.bmp"
-                                                           << "Peace.bmp"
-                                                           << "here";
-    QTest::newRow("a broken one of the player's own is still the one read") << "Peace.bmp!"
-                                                                            << "Peace.bmp"
-                                                                            << "here";
-    QTest::newRow("a directory here is reported, not passed over") << "/"
-                                                                   << "Peace.bmp"
-                                                                   << "it is a directory, not a file";
-    QTest::newRow("in neither") << ""
-                                << ""
-                                << "no such file in the working directory (%1) or in %2";
+    const auto row = [](const char *name, Fault here, Fault there, const char *found) {
+        QTest::newRow(name) << here << there << QString::fromUtf8(found);
+    };
+    row("absent here, taken from the install", Fault::Missing, Fault::Good, "there");
+    row("the install's in another case", Fault::Missing, Fault::UpperCaseOnly, "there");
+    row("a picture of the player's own wins", Fault::Good, Fault::Good, "here");
+    row("the player's own in another case wins", Fault::LowerCaseOnly, Fault::Good, "here");
+    row("a broken one of the player's own is still the one read", Fault::Png, Fault::Good, "%3 is not a BMP image");
+    row("an unreadable one of the player's own is still the one read", Fault::Unreadable, Fault::Good,
+        "%3 cannot be read (%5)");
+    // What is there but no file is reported for what it is, and never opened.
+    row("a directory here is reported, not passed over", Fault::Directory, Fault::Good,
+        "%3 is a directory, not a file");
+    row("a named pipe here", Fault::Fifo, Fault::Good, "%3 is a named pipe, not a file");
+    row("a socket here", Fault::Socket, Fault::Good, "%3 is a socket, not a file");
+    row("a link to a named pipe here", Fault::LinkToFifo, Fault::Good, "%3 is a link to a named pipe, not a file");
+    row("a link to a directory here", Fault::LinkToDirectory, Fault::Good, "%3 is a link to a directory, not a file");
+    row("a link to a device here", Fault::LinkToDevice, Fault::Good, "%3 is a link to a device, not a file");
+    // A link that leads nowhere counts as no file.
+    row("a link to nothing here, taken from the install", Fault::DanglingLink, Fault::Good, "there");
+    row("a loop of links here, taken from the install", Fault::LinkLoop, Fault::Good, "there");
+    row("a link to nothing here, none installed", Fault::DanglingLink, Fault::Missing,
+        "%3 is a link that leads nowhere (%6), and there is no such file in %2");
+    row("a loop of links here, none installed", Fault::LinkLoop, Fault::Missing,
+        "%3 is a link that leads nowhere (%7), and there is no such file in %2");
+    row("in neither", Fault::Missing, Fault::Missing, "no such file in the working directory (%1) or in %2");
+    // The installed copy is named when it is the one at fault.
+    row("the installed one broken", Fault::Missing, Fault::Png, "%4 is not a BMP image");
+    row("the installed one truncated", Fault::Missing, Fault::Truncated, "%4 is truncated");
+    row("the installed one unreadable", Fault::Missing, Fault::Unreadable, "%4 cannot be read (%5)");
+    row("the installed one a named pipe", Fault::Missing, Fault::Fifo, "%4 is a named pipe, not a file");
+    row("the installed one a link to nothing", Fault::Missing, Fault::DanglingLink,
+        "no such file in the working directory (%1), and %4 is a link that leads nowhere (%6)");
 }
 
 // The working folder comes first, faults and all; only a picture absent there comes from the install.
 void TestPictureLookup::installedFolderFillsIn()
 {
-    QFETCH(QString, here);
-    QFETCH(QString, there);
+    QFETCH(Fault, here);
+    QFETCH(Fault, there);
     QFETCH(QString, found);
     const QString asked = QStringLiteral("Peace.bmp");
-    testsupport::PictureFolder working(testsupport::PictureFolder::Empty);
-    QVERIFY(working.isValid());
-    QTemporaryDir installed;
-    QVERIFY(installed.isValid());
-    if (here == QLatin1String("/"))
-        QVERIFY(QDir(working.dir()).mkdir(asked));
-    else if (here.endsWith(QLatin1Char('!')))
-        QVERIFY(working.write(here.chopped(1), QByteArray("not a picture")));
-    else if (!here.isEmpty())
-        QVERIFY(working.write(here, bmpOf(Green)));
-    if (!there.isEmpty())
-        QVERIFY(writeFile(QDir(installed.path()).filePath(there), bmpOf(Blue)));
+    PictureFolder working(PictureFolder::Empty);
+    PictureFolder installed(PictureFolder::Empty, PictureFolder::Installed);
+    QVERIFY(working.isValid() && installed.isValid());
+    const PermissionsBite permissions;
+    working.spoil(asked, here);
+    installed.spoil(asked, there);
+    for (const PictureFolder *folder : {&working, &installed}) {
+        if ((folder == &working ? here : there) == Fault::Unreadable && !PermissionsBite::bite(folder->filePath(asked)))
+            QSKIP("even without root's capabilities, a file of no permissions can be read here");
+    }
 
-    Outcome outcome;
-    try {
-        outcome.found = game::findPicture(working.dir(), asked, installed.path());
-    } catch (const game::PictureError &error) {
-        outcome.file = error.file();
-        outcome.reason = error.reason();
+    const QString expected = fill(found,
+                                  {working.path(), installed.path(), working.filePath(asked), installed.filePath(asked),
+                                   qt_error_string(EACCES), qt_error_string(ENOENT), qt_error_string(ELOOP)});
+    // Looked up from the working directory by its relative name, as the game does, and by its path.
+    for (const QDir &dir : {QDir(), working.dir()}) {
+        QImage image;
+        Outcome outcome;
+        try {
+            outcome.found = game::findPicture(dir, asked, installed.path());
+            image = game::loadPicture(dir, asked, installed.path());
+        } catch (const game::PictureError &error) {
+            outcome.file = error.file();
+            outcome.reason = error.reason();
+        }
+        if (found == QLatin1String("here") || found == QLatin1String("there")) {
+            const PictureFolder &from = found == QLatin1String("here") ? working : installed;
+            QCOMPARE(outcome.reason, QString());
+            QCOMPARE(QFileInfo(outcome.found).fileName().compare(asked, Qt::CaseInsensitive), 0);
+            QCOMPARE(QFileInfo(outcome.found).absoluteFilePath().startsWith(from.path() + QLatin1Char('/')), true);
+            QCOMPARE(image, game::decodeBmp(from.good(asked), asked));
+        } else {
+            QCOMPARE(outcome.file, asked);
+            QCOMPARE(outcome.reason, expected);
+        }
     }
-    if (found == QLatin1String("here")) {
-        QCOMPARE(outcome.found, working.dir().filePath(here.endsWith(QLatin1Char('!')) ? here.chopped(1) : here));
-    } else if (found == QLatin1String("there")) {
-        QCOMPARE(outcome.found, QDir(installed.path()).filePath(there));
-        QCOMPARE(colourOf(QImage::fromData(contentsOf(outcome.found), "BMP")), Blue);
-    } else {
-        QCOMPARE(outcome.found, QString());
-        QCOMPARE(outcome.file, asked);
-        QCOMPARE(outcome.reason, found.arg(working.dir().absolutePath(), installed.path()));
+}
+
+void TestPictureLookup::workingFolderGone_data()
+{
+    QTest::addColumn<bool>("installedHasIt");
+    QTest::addColumn<QString>("found");
+    QTest::newRow("the installed copy serves") << true << "there";
+    QTest::newRow("none installed") << false
+                                    << "no such file in the working directory (%1), which no longer exists, or in %2";
+}
+
+// The working folder removed while the game runs: its name is still said, and what became of it.
+void TestPictureLookup::workingFolderGone()
+{
+    QFETCH(bool, installedHasIt);
+    QFETCH(QString, found);
+    PictureFolder working;
+    PictureFolder installed(PictureFolder::Empty, PictureFolder::Installed);
+    QVERIFY(working.isValid() && installed.isValid());
+    if (installedHasIt)
+        installed.mend(QStringLiteral("Krevel.bmp"));
+    QVERIFY(QDir(working.path()).removeRecursively());
+    QVERIFY(!QFileInfo::exists(working.path()));
+    expectLoad(QStringLiteral("Krevel.bmp"), nullptr, installed, fill(found, {working.path(), installed.path()}));
+}
+
+void TestPictureLookup::workingFolderUnlisted_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<QString>("asked");
+    QTest::addColumn<bool>("installedHasIt");
+    QTest::addColumn<QString>("found");
+    QTest::newRow("--x: the exact name is found without a list") << 0100 << "Krevel.bmp" << false << "here";
+    QTest::newRow("--x: another case, the installed copy serves") << 0100 << "krevel.bmp" << true << "there";
+    QTest::newRow("--x: another case, none installed")
+        << 0100 << "krevel.bmp" << false
+        << "no such file in the working directory (%1), which cannot be listed (%3) to look for the name in "
+           "another case, or in %2";
+    QTest::newRow("---: the installed copy serves") << 0 << "Krevel.bmp" << true << "there";
+    QTest::newRow("---: none installed")
+        << 0 << "Krevel.bmp" << false
+        << "no such file in the working directory (%1), which cannot be entered or listed (%3), or in %2";
+}
+
+// A working folder that may be entered but not listed (mode --x): a name asked for in another case
+// than its file's cannot be matched there, and the message says why; nor entered (mode ---).
+void TestPictureLookup::workingFolderUnlisted()
+{
+    QFETCH(int, mode);
+    QFETCH(QString, asked);
+    QFETCH(bool, installedHasIt);
+    QFETCH(QString, found);
+    PictureFolder working;
+    PictureFolder installed(PictureFolder::Empty, PictureFolder::Installed);
+    QVERIFY(working.isValid() && installed.isValid());
+    if (installedHasIt)
+        installed.mend(QStringLiteral("Krevel.bmp"));
+    const PermissionsBite permissions;
+    const QByteArray path = QFile::encodeName(working.path());
+    QCOMPARE(::chmod(path.constData(), static_cast<mode_t>(mode)), 0);
+    const auto restore = qScopeGuard([&path] { ::chmod(path.constData(), 0700); });
+    DIR *listing = ::opendir(".");
+    if (listing != nullptr) {
+        ::closedir(listing);
+        QSKIP("even without root's capabilities, a folder that forbids it can be listed here");
     }
+    expectLoad(asked, &working, installed, fill(found, {working.path(), installed.path(), qt_error_string(EACCES)}));
+}
+
+void TestPictureLookup::workingFolderTooLong_data()
+{
+    QTest::addColumn<Fault>("here");
+    QTest::addColumn<bool>("installedHasIt");
+    QTest::addColumn<QString>("found");
+    QTest::newRow("the player's own serves") << Fault::Good << false << "here";
+    QTest::newRow("the player's own broken") << Fault::Png << true << "%1/Krevel.bmp is not a BMP image";
+    QTest::newRow("the installed copy serves") << Fault::Missing << true << "there";
+    QTest::newRow("none installed") << Fault::Missing << false << "no such file in the working directory (%1) or in %2";
+}
+
+// A working folder whose path is longer than PATH_MAX: read through relative names, and named whole.
+void TestPictureLookup::workingFolderTooLong()
+{
+    QFETCH(Fault, here);
+    QFETCH(bool, installedHasIt);
+    QFETCH(QString, found);
+    PictureFolder top(PictureFolder::Empty);
+    PictureFolder installed(PictureFolder::Empty, PictureFolder::Installed);
+    QVERIFY(top.isValid() && installed.isValid());
+    if (installedHasIt)
+        installed.mend(QStringLiteral("Krevel.bmp"));
+    const LongFolder working;
+    QVERIFY(working.isValid());
+    QVERIFY(working.path().size() > PATH_MAX);
+    const QByteArray good = top.good(QStringLiteral("Krevel.bmp"));
+    if (here == Fault::Good)
+        QVERIFY(writeFile(QStringLiteral("Krevel.bmp"), good));
+    else if (here == Fault::Png)
+        QVERIFY(QImage::fromData(good, "BMP").save(QStringLiteral("Krevel.bmp"), "PNG"));
+    // A picture read here is compared with the good one that top keeps.
+    expectLoad(QStringLiteral("Krevel.bmp"), &top, installed, fill(found, {working.path(), installed.path()}));
 }
 
 // Run from its build tree, the program has no install beside it and reads the working folder alone.

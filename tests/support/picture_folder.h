@@ -14,15 +14,21 @@
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <QtEndian>
 
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <cstdint>
+#include <cstring>
 
 namespace testsupport {
 
 // What can stand in the working folder under a picture's name. Only the faults from Missing to
-// DanglingLink, BadExactGoodVariant and RandomBytes leave no usable file behind.
+// DanglingLink, BadExactGoodVariant and those from RandomBytes on leave no usable file behind.
 enum class Fault : std::uint8_t {
     Good,
     Missing,
@@ -40,6 +46,12 @@ enum class Fault : std::uint8_t {
     BadVariant,          // the good file, and an empty one under an upper-case name
     BadExactGoodVariant, // an empty file under the exact name, the good one in lower case
     RandomBytes,         // as long as the good file, of seeded noise, never with a BMP's signature
+    Socket,              // a Unix socket bound to that name
+    LinkToFifo,          // a symbolic link to a named pipe, kept under another name
+    LinkToDirectory,     // a symbolic link to a folder, kept under another name
+    LinkToDevice,        // a symbolic link to /dev/null
+    LinkLoop,            // a symbolic link to itself
+    Unreadable,          // the good file, with no permission to read it (bites only without root's powers)
 };
 
 inline const char *faultName(Fault fault)
@@ -77,6 +89,18 @@ inline const char *faultName(Fault fault)
         return "bad exact, good variant";
     case Fault::RandomBytes:
         return "random bytes";
+    case Fault::Socket:
+        return "socket";
+    case Fault::LinkToFifo:
+        return "link to fifo";
+    case Fault::LinkToDirectory:
+        return "link to directory";
+    case Fault::LinkToDevice:
+        return "link to device";
+    case Fault::LinkLoop:
+        return "link loop";
+    case Fault::Unreadable:
+        return "unreadable";
     }
     return "?";
 }
@@ -111,8 +135,14 @@ class PictureFolder {
 public:
     enum Contents : std::uint8_t { GoodPictures, Empty };
 
-    explicit PictureFolder(Contents contents = GoodPictures) : previous_(QDir::currentPath())
+    // The working folder is entered; an installed one stands aside, for the lookup to fall back on.
+    enum Use : std::uint8_t { Working, Installed };
+
+    explicit PictureFolder(Contents contents = GoodPictures, Use use = Working) : previous_(QDir::currentPath())
     {
+        // By the path the game reads back from the system, which resolves any link in the temporary
+        // folder's own path.
+        path_ = QFileInfo(dir_.path()).canonicalFilePath();
         for (const QString &name : pictureNames()) {
             QFile source(QStringLiteral(KREVEL_PICTURES_DIR "/") + name);
             if (source.open(QIODevice::ReadOnly))
@@ -122,22 +152,27 @@ public:
             for (const QString &name : pictureNames())
                 mend(name);
         }
-        entered_ = dir_.isValid() && QDir::setCurrent(dir_.path());
+        entered_ = dir_.isValid() && !path_.isEmpty() && (use == Installed || QDir::setCurrent(path_));
+        use_ = use;
     }
-    ~PictureFolder() { QDir::setCurrent(previous_); }
+    ~PictureFolder()
+    {
+        if (use_ == Working)
+            QDir::setCurrent(previous_);
+    }
     PictureFolder(const PictureFolder &) = delete;
     PictureFolder &operator=(const PictureFolder &) = delete;
 
     bool isValid() const { return entered_ && originals_.size() == pictureNames().size(); }
-    QString path() const { return dir_.path(); }
-    QDir dir() const { return QDir(dir_.path()); }
-    QString filePath(const QString &name) const { return QDir(dir_.path()).filePath(name); }
+    QString path() const { return path_; }
+    QDir dir() const { return QDir(path_); }
+    QString filePath(const QString &name) const { return QDir(path_).filePath(name); }
     QByteArray good(const QString &name) const { return originals_.value(name); }
 
     // Removes everything whose name matches without regard to case: files and folders alike.
     void clear(const QString &name)
     {
-        QDir dir(dir_.path());
+        QDir dir(path_);
         const QStringList entries
             = dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
         for (const QString &entry : entries) {
@@ -179,7 +214,7 @@ public:
             QImage::fromData(bytes, "BMP").save(filePath(name), "PNG");
             break;
         case Fault::Directory:
-            QDir(dir_.path()).mkdir(name);
+            QDir(path_).mkdir(name);
             break;
         case Fault::Huge: {
             QByteArray huge = bytes;
@@ -227,13 +262,102 @@ public:
             write(name, noise);
             break;
         }
+        case Fault::Socket:
+            bindSocket(filePath(name));
+            break;
+        case Fault::LinkToFifo:
+            ::mkfifo(QFile::encodeName(filePath(QStringLiteral("kept.") + name)).constData(), 0600);
+            QFile::link(filePath(QStringLiteral("kept.") + name), filePath(name));
+            break;
+        case Fault::LinkToDirectory:
+            QDir(path_).mkdir(QStringLiteral("kept.") + name);
+            QFile::link(filePath(QStringLiteral("kept.") + name), filePath(name));
+            break;
+        case Fault::LinkToDevice:
+            QFile::link(QStringLiteral("/dev/null"), filePath(name));
+            break;
+        case Fault::LinkLoop:
+            QFile::link(filePath(name), filePath(name));
+            break;
+        case Fault::Unreadable:
+            write(name, bytes);
+            QFile::setPermissions(filePath(name), {});
+            break;
         }
     }
 
+    // What the picture error says, after the name asked for, of the fault standing under name: the
+    // path the game names is this folder's.
+    QString says(const QString &name, Fault fault) const
+    {
+        const QString path = filePath(name);
+        switch (fault) {
+        case Fault::Empty:
+        case Fault::BadExactGoodVariant:
+            return path + QStringLiteral(" is empty");
+        case Fault::Truncated:
+            return path + QStringLiteral(" is truncated");
+        case Fault::Png:
+        case Fault::RandomBytes:
+            return path + QStringLiteral(" is not a BMP image");
+        case Fault::Directory:
+            return path + QStringLiteral(" is a directory, not a file");
+        case Fault::Huge:
+            return path + QStringLiteral(" claims absurd dimensions (100000 x 100000)");
+        case Fault::NegativeWidth:
+            return path
+                + QStringLiteral(" claims absurd dimensions (-64 x %1)")
+                      .arg(qFromLittleEndian<qint32>(good(name).constData() + 22));
+        case Fault::Fifo:
+            return path + QStringLiteral(" is a named pipe, not a file");
+        case Fault::DanglingLink:
+            return path + QStringLiteral(" is a link that leads nowhere (%1)").arg(qt_error_string(ENOENT));
+        case Fault::Socket:
+            return path + QStringLiteral(" is a socket, not a file");
+        case Fault::LinkToFifo:
+            return path + QStringLiteral(" is a link to a named pipe, not a file");
+        case Fault::LinkToDirectory:
+            return path + QStringLiteral(" is a link to a directory, not a file");
+        case Fault::LinkToDevice:
+            return path + QStringLiteral(" is a link to a device, not a file");
+        case Fault::LinkLoop:
+            return path + QStringLiteral(" is a link that leads nowhere (%1)").arg(qt_error_string(ELOOP));
+        case Fault::Unreadable:
+            return path + QStringLiteral(" cannot be read (%1)").arg(qt_error_string(EACCES));
+        case Fault::Missing:
+            return noSuchPicture(dir());
+        case Fault::Good:
+        case Fault::LinkToGood:
+        case Fault::LowerCaseOnly:
+        case Fault::UpperCaseOnly:
+        case Fault::BadVariant:
+            break;
+        }
+        return {};
+    }
+
 private:
+    static bool bindSocket(const QString &path)
+    {
+        const QByteArray name = QFile::encodeName(path);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        if (static_cast<std::size_t>(name.size()) >= sizeof address.sun_path)
+            return false;
+        std::memcpy(address.sun_path, name.constData(), static_cast<std::size_t>(name.size()));
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        if (fd < 0)
+            return false;
+        const bool bound = ::bind(fd, reinterpret_cast<const sockaddr *>(&address), sizeof address) == 0;
+        ::close(fd); // the socket's name stays in the folder
+        return bound;
+    }
+
     QTemporaryDir dir_;
+    QString path_;
     QString previous_;
     QHash<QString, QByteArray> originals_;
+    Use use_ = Working;
     bool entered_ = false;
 };
 

@@ -1,12 +1,16 @@
-# Install-time step: writes the desktop entry with the absolute paths of this installation.
+# Install-time step: writes the files that name the absolute paths of this installation, the
+# desktop entry and the manual page.
 #
 # It runs inside cmake_install.cmake, where CMAKE_INSTALL_PREFIX is the prefix of this install
 # (`cmake --install --prefix` included) and DESTDIR, when set, only stages the files. Expects:
 #   krevel_desktop_template  the .desktop.in file
 #   krevel_desktop_file      the entry's file name (the application id + ".desktop")
+#   krevel_manual_template   the manual page's .in file
+#   krevel_manual_file       the manual page's file name
 #   krevel_bindir            the program's folder
 #   krevel_picturesdir       the pictures' folder
 #   krevel_applicationsdir   the menu entries' folder
+#   krevel_manualdir         the manual pages' folder
 #                            each relative to the prefix or absolute
 
 function(krevel_absolute out dir)
@@ -36,20 +40,46 @@ function(krevel_exec_argument out value)
     set(${out} "${value}" PARENT_SCOPE)
 endfunction()
 
+# A path in a macro argument of the manual page, to be read and copied as it is: roff's special
+# characters, and those a formatter would print as typographic ones (a hyphen, curly quotes, a
+# modifier tilde), spelled as their plain glyphs; spaces that neither stretch nor break; no
+# hyphenation. Characters beyond ASCII stay UTF-8, which the page declares.
+function(krevel_roff_path out value)
+    string(REPLACE "\\" "\\(rs" value "${value}")
+    foreach(pair "-=\\-" "\"=\\(dq" "'=\\(aq" "`=\\(ga" "~=\\(ti" "^=\\(ha" " =\\ ")
+        string(FIND "${pair}" "=" equals)
+        string(SUBSTRING "${pair}" 0 ${equals} plain)
+        math(EXPR after "${equals} + 1")
+        string(SUBSTRING "${pair}" ${after} -1 spelled)
+        string(REPLACE "${plain}" "${spelled}" value "${value}")
+    endforeach()
+    set(${out} "\\%${value}" PARENT_SCOPE)
+endfunction()
+
+# file: the file's name, template its .in file, dir its folder: written with the @VARIABLES@ filled in.
+function(krevel_install_filled file template dir)
+    set(path "$ENV{DESTDIR}${dir}/${file}")
+    message(STATUS "Installing: ${path}")
+    configure_file("${template}" "${path}" @ONLY)
+    set(CMAKE_INSTALL_MANIFEST_FILES ${CMAKE_INSTALL_MANIFEST_FILES} "${path}" PARENT_SCOPE)
+endfunction()
+
 krevel_absolute(bindir "${krevel_bindir}")
 krevel_absolute(picturesdir "${krevel_picturesdir}")
 krevel_absolute(applicationsdir "${krevel_applicationsdir}")
+krevel_absolute(manualdir "${krevel_manualdir}")
 cmake_path(NORMAL_PATH bindir)
 cmake_path(NORMAL_PATH picturesdir)
 cmake_path(NORMAL_PATH applicationsdir)
+cmake_path(NORMAL_PATH manualdir)
 
 # The entry starts the game in the installed pictures' folder, so that nothing of the folder a
 # launcher happens to be in can stand in for a picture.
 krevel_exec_argument(KREVEL_DESKTOP_EXEC "${bindir}/Krevel")
 krevel_desktop_string(KREVEL_DESKTOP_TRYEXEC "${bindir}/Krevel")
 krevel_desktop_string(KREVEL_DESKTOP_PATH "${picturesdir}")
+krevel_install_filled("${krevel_desktop_file}" "${krevel_desktop_template}" "${applicationsdir}")
 
-set(entry "$ENV{DESTDIR}${applicationsdir}/${krevel_desktop_file}")
-message(STATUS "Installing: ${entry}")
-configure_file("${krevel_desktop_template}" "${entry}" @ONLY)
-list(APPEND CMAKE_INSTALL_MANIFEST_FILES "${entry}")
+# The page tells where the installed pictures are, and where the menu entry starts the game.
+krevel_roff_path(KREVEL_MAN_PICTURESDIR "${picturesdir}")
+krevel_install_filled("${krevel_manual_file}" "${krevel_manual_template}" "${manualdir}")
