@@ -340,7 +340,7 @@ void TFormGame::applyPending(Apply apply)
         return;
     }
     Pending pending = std::exchange(pending_, Pending{});
-    // Those of a new game's seats go as their successors come, one after the other.
+    // The seats gone in the step, kept past its news, go before their successors come.
     for (QWidget *control : std::exchange(doomed_, {}))
         delete control;
     for (const std::int32_t seat : pending.newSeats) {
