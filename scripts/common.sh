@@ -50,16 +50,34 @@ krevel_install_packages() {
     krevel_apt_get install "${missing[@]}"
 }
 
-# krevel_configure DIR [cmake options...]: configures DIR the first time; later only sets the options
-# given, so that a build folder made before an option existed gets it too.
+# krevel_configure DIR [cmake options...]: configures DIR, the first time as RelWithDebInfo with
+# warnings as errors, and sets the options given on every call, so that a build folder made before an
+# option existed gets it too. A folder configured otherwise before keeps its build type and warnings
+# unless the options set them, and is said to: changing them would rebuild the whole of someone's
+# folder behind their back.
 krevel_configure() {
     local dir=$1
     shift
+    local defaults=(CMAKE_BUILD_TYPE=RelWithDebInfo KREVEL_WERROR=ON)
     if [ ! -f "$dir/CMakeCache.txt" ]; then
-        cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKREVEL_WERROR=ON "$@"
-    elif [ $# -gt 0 ]; then
-        cmake -S . -B "$dir" "$@" >/dev/null
+        cmake -S . -B "$dir" "${defaults[@]/#/-D}" "$@"
+        return
     fi
+    [ $# -eq 0 ] || cmake -S . -B "$dir" "$@" >/dev/null
+    local default name value wanted option given
+    for default in "${defaults[@]}"; do
+        name=${default%%=*}
+        given=false
+        for option in "$@"; do
+            [[ $option == -D${name}[:=]* ]] && given=true
+        done
+        $given && continue
+        value=$(sed -n "s/^$name:[A-Z]*=//p" "$dir/CMakeCache.txt")
+        wanted=${default#*=}
+        [ "${value^^}" = "${wanted^^}" ] && continue
+        echo "$dir keeps $name=${value:-(none)} from an earlier configure, not $default:" \
+            "remove $dir or configure it with -D$default to change that" >&2
+    done
 }
 
 # krevel_build DIR [targets...]: builds what changed in DIR, all of it or only the targets named.
