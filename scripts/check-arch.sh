@@ -113,8 +113,10 @@ for arch in "$@"; do
     # Under qemu-user, Qt's X11 shared-memory images cannot pass their file descriptor.
     unpacked=$work/$arch/unpacked
     dpkg-deb -x "$deb" "$unpacked"
+    # Qt wants a runtime folder of the game's own, which only its user may enter.
     mkdir "$work/$arch/empty"
-    (cd "$work/$arch/empty" && QT_XCB_NO_MITSHM=1 XDG_RUNTIME_DIR="$work/$arch" GSETTINGS_BACKEND=memory \
+    runtime=$(mktemp -d "$work/$arch/runtime.XXXXXX")
+    (cd "$work/$arch/empty" && QT_XCB_NO_MITSHM=1 XDG_RUNTIME_DIR="$runtime" GSETTINGS_BACKEND=memory \
         xvfb-run -a -s "-screen 0 1024x768x24" dbus-run-session -- \
         "$repo/scripts/shown-game.py" "$emulator" "$unpacked/usr/games/Krevel")
 
