@@ -1,6 +1,6 @@
 // The benchmark program: what whole games cost on the table and in the window, against the least a window can cost.
 //
-// Run by hand from a Release build (build-x/bench/krevel_bench); it prints one figure a line, "name value".
+// Run by hand from a Release build (build-rel/bench/krevel_bench); it prints one figure a line, "name value".
 // The goals, on one core:
 //   core_games_per_s   >= 50000  games on game::Table with a view that discards everything
 //   window_floor_ratio <= 1.25   a game through TFormGame / the same control work on a bare widget
