@@ -52,9 +52,9 @@ krevel_install_packages() {
 
 # krevel_configure DIR [cmake options...]: configures DIR, the first time as RelWithDebInfo with
 # warnings as errors, and sets the options given on every call, so that a build folder made before an
-# option existed gets it too. A folder configured otherwise before keeps its build type and warnings
-# unless the options set them, and is said to: changing them would rebuild the whole of someone's
-# folder behind their back.
+# option existed gets it too. A folder configured otherwise before keeps its build type and warning
+# setting unless the options set them, with a line on stderr saying so: changing them unasked would
+# rebuild the whole of someone's folder.
 krevel_configure() {
     local dir=$1
     shift
