@@ -1,6 +1,6 @@
 // The benchmark program: what whole games cost on the table and in the window, against the least a window can cost.
 //
-// Run by hand from a Release build (build-x/bench/krevel_bench); it prints one figure a line, "name value".
+// Run by hand from a Release build (build-rel/bench/krevel_bench); it prints one figure a line, "name value".
 // The goals, on one core:
 //   core_games_per_s   >= 50000  games on game::Table with a view that discards everything
 //   window_floor_ratio <= 1.25   a game through TFormGame / the same control work on a bare widget
@@ -42,6 +42,7 @@
 #include <QWindow>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -97,6 +98,24 @@ double quantile(std::vector<double> values, double q)
 double median(const std::vector<double> &values)
 {
     return quantile(values, 0.5);
+}
+
+// Two sides timed doing the same work in rounds: time(side, round) does one side's work of a round
+// and returns how long it took, and between() runs after each round. The side that goes first
+// changes every round, so that neither always finds the caches warm and the load of the machine
+// weighs on both alike. Returns each round's two times, side 0's first.
+template <typename Time, typename Between>
+std::vector<std::array<double, 2>> alternate(int rounds, Time time, Between between)
+{
+    std::vector<std::array<double, 2>> took(static_cast<std::size_t>(rounds));
+    for (int r = 0; r < rounds; ++r) {
+        for (int turn = 0; turn < 2; ++turn) {
+            const int side = (turn + r) % 2;
+            took[static_cast<std::size_t>(r)][static_cast<std::size_t>(side)] = time(side, r);
+        }
+        between();
+    }
+    return took;
 }
 
 // Resident memory of this process, from the kernel's own account.
@@ -452,9 +471,9 @@ struct WindowFigures {
     double gamesPerSecond = 0;
 };
 
-// The window and the floor play the same games in alternate batches, each going first in every
-// other round, so that the load of the machine and the length of the games weigh on both alike.
-// The ratio is the median of the rounds' ratios.
+// The window and the floor play the same games in alternate batches (alternate()), so that the
+// load of the machine and the length of the games weigh on both alike. The ratio is the median of
+// the rounds' ratios.
 WindowFigures windowAgainstFloor()
 {
     constexpr int Warmup = 30;
@@ -473,17 +492,14 @@ WindowFigures windowAgainstFloor()
         playBatch(*player, 1, Warmup);
     checkSameGames(window.form(), floor.view());
 
+    const auto rounds = alternate(
+        Rounds,
+        [&](int side, int r) { return playBatch(*players[side], 1000 + static_cast<std::uint64_t>(r) * Batch, Batch); },
+        [&] { checkSameGames(window.form(), floor.view()); });
     std::vector<double> ratios;
     std::vector<double> windowTimes;
     std::vector<double> floorTimes;
-    for (int r = 0; r < Rounds; ++r) {
-        const std::uint64_t first = 1000 + static_cast<std::uint64_t>(r) * Batch;
-        double took[2] = {0, 0};
-        for (int turn = 0; turn < 2; ++turn) {
-            const int which = (turn + r) % 2;
-            took[which] = playBatch(*players[which], first, Batch);
-        }
-        checkSameGames(window.form(), floor.view());
+    for (const auto &took : rounds) {
         ratios.push_back(took[0] / took[1]);
         windowTimes.push_back(took[0] / Batch);
         floorTimes.push_back(took[1] / Batch);
@@ -536,17 +552,13 @@ LongRun longRun()
     Player *const players[2] = {&early, &late};
     for (Player *player : players)
         player->worstPress = 0;
+    const auto pairs = alternate(
+        Pairs, [&](int side, int p) { return players[side]->playGame(1000000 + static_cast<std::uint64_t>(p)); },
+        [] {});
     std::vector<double> ratios;
     double earlyTotal = 0;
     double lateTotal = 0;
-    for (int p = 0; p < Pairs; ++p) {
-        const std::uint64_t seed = 1000000 + static_cast<std::uint64_t>(p);
-        double took[2] = {0, 0};
-        // Each side goes first in every other pair, so that neither always finds the caches warm.
-        for (int turn = 0; turn < 2; ++turn) {
-            const int which = (turn + p) % 2;
-            took[which] = players[which]->playGame(seed);
-        }
+    for (const auto &took : pairs) {
         ratios.push_back(took[1] / took[0]);
         earlyTotal += took[0];
         lateTotal += took[1];
