@@ -6,8 +6,9 @@ cd "$(dirname "$0")"
 source scripts/common.sh
 
 build=build
-# Every test there is: a tool a test needs that is missing fails the configure instead of leaving it out.
-options=(-DKREVEL_TEST_TOOLS=REQUIRED)
+# Every test there is: a tool a test needs that is missing fails the configure instead of leaving it out;
+# and a warning is an error, in a folder configured otherwise before too.
+options=(-DKREVEL_TEST_TOOLS=REQUIRED -DKREVEL_WERROR=ON)
 case "${1:-}" in
     "") ;;
     --sanitize)

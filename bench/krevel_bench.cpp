@@ -1,6 +1,6 @@
 // The benchmark program: what whole games cost on the table and in the window, against the least a window can cost.
 //
-// Run by hand from a Release build (build-x/bench/krevel_bench); it prints one figure a line, "name value".
+// Run by hand from a Release build (build-rel/bench/krevel_bench); it prints one figure a line, "name value".
 // The goals, on one core:
 //   core_games_per_s   >= 50000  games on game::Table with a view that discards everything
 //   window_floor_ratio <= 1.25   a game through TFormGame / the same control work on a bare widget
@@ -29,6 +29,7 @@
 #include <QDir>
 #include <QEvent>
 #include <QFont>
+#include <QGuiApplication>
 #include <QIcon>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -42,6 +43,7 @@
 #include <QWindow>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -49,6 +51,7 @@
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -97,6 +100,24 @@ double quantile(std::vector<double> values, double q)
 double median(const std::vector<double> &values)
 {
     return quantile(values, 0.5);
+}
+
+// Two sides timed doing the same work in rounds: time(side, round) does one side's work of a round
+// and returns how long it took, and between() runs after each round. The side that goes first
+// changes every round, so that neither always finds the caches warm and the load of the machine
+// weighs on both alike. Returns each round's two times, side 0's first.
+template <typename Time, typename Between>
+std::vector<std::array<double, 2>> alternate(int rounds, Time time, Between between)
+{
+    std::vector<std::array<double, 2>> took(static_cast<std::size_t>(rounds));
+    for (int r = 0; r < rounds; ++r) {
+        for (int turn = 0; turn < 2; ++turn) {
+            const int side = (turn + r) % 2;
+            took[static_cast<std::size_t>(r)][static_cast<std::size_t>(side)] = time(side, r);
+        }
+        between();
+    }
+    return took;
 }
 
 // Resident memory of this process, from the kernel's own account.
@@ -251,10 +272,35 @@ public:
     std::size_t seats() const { return seats_.size(); }
     const SeatControls &seat(std::size_t at) const { return seats_[at]; }
 
+    // Shows what the table set since the last call, once, as the window shows a press's changes at
+    // its end: a vote box set a dozen times in a press is drawn with its last text alone.
+    void showChanges()
+    {
+        Pending pending = std::exchange(pending_, Pending{});
+        for (std::size_t at = 0; at < seats_.size(); ++at) {
+            if (at < pending.icons.size() && pending.icons[at])
+                seats_[at].button->setIcon(*pending.icons[at]);
+            if (at < pending.names.size() && pending.names[at])
+                setTextIfNew(seats_[at].name, *pending.names[at]);
+            if (at < pending.votes.size() && pending.votes[at])
+                setTextIfNew(seats_[at].vote, *pending.votes[at]);
+        }
+        if (pending.prompt)
+            setTextIfNew(prompt_, *pending.prompt);
+        if (pending.caption && main_->text() != *pending.caption)
+            main_->setText(*pending.caption);
+        if (pending.enabled && main_->isEnabled() != *pending.enabled)
+            main_->setEnabled(*pending.enabled);
+        if (log_->count() != linesShown_) {
+            linesShown_ = log_->count();
+            log_->scrollToNewest();
+        }
+    }
+
     void insertLogLine(std::string_view line) override { log_->insertLine(line); }
-    void setPrompt(std::string_view text) override { prompt_->setText(qs(text)); }
-    void setMainCaption(std::string_view caption) override { main_->setText(qs(caption)); }
-    void setMainEnabled(bool enabled) override { main_->setEnabled(enabled); }
+    void setPrompt(std::string_view text) override { pending_.prompt = qs(text); }
+    void setMainCaption(std::string_view caption) override { pending_.caption = qs(caption); }
+    void setMainEnabled(bool enabled) override { pending_.enabled = enabled; }
     void showMainButton() override { main_->show(); }
     void createSeat(std::int32_t seat) override
     {
@@ -268,30 +314,53 @@ public:
         const auto at = static_cast<std::size_t>(seat);
         if (at >= seats_.size())
             return;
+        for (auto *texts : {&pending_.names, &pending_.votes}) {
+            if (at < texts->size())
+                (*texts)[at].reset();
+        }
+        if (at < pending_.icons.size())
+            pending_.icons[at].reset();
         delete seats_[at].button;
         delete seats_[at].name;
         delete seats_[at].vote;
         seats_[at] = SeatControls{};
     }
-    void setSeatName(std::int32_t seat, std::string_view name) override
-    {
-        seats_[static_cast<std::size_t>(seat)].name->setText(qs(name));
-    }
-    void setSeatVote(std::int32_t seat, std::string_view text) override
-    {
-        seats_[static_cast<std::size_t>(seat)].vote->setText(qs(text));
-    }
+    void setSeatName(std::int32_t seat, std::string_view name) override { put(pending_.names, seat, qs(name)); }
+    void setSeatVote(std::int32_t seat, std::string_view text) override { put(pending_.votes, seat, qs(text)); }
     void setSeatPicture(std::int32_t seat, std::string_view file) override
     {
-        seats_[static_cast<std::size_t>(seat)].button->setIcon(pictureIcon(file));
+        put(pending_.icons, seat, pictureIcon(file));
     }
 
 private:
+    struct Pending {
+        std::vector<std::optional<QString>> names;
+        std::vector<std::optional<QString>> votes;
+        std::vector<std::optional<QIcon>> icons;
+        std::optional<QString> prompt;
+        std::optional<QString> caption;
+        std::optional<bool> enabled;
+    };
+    template <typename T> static void put(std::vector<std::optional<T>> &pending, std::int32_t seat, T value)
+    {
+        const auto at = static_cast<std::size_t>(seat);
+        if (pending.size() <= at)
+            pending.resize(at + 1);
+        pending[at] = std::move(value);
+    }
+    static void setTextIfNew(QLineEdit *box, const QString &text)
+    {
+        if (box->text() != text)
+            box->setText(text);
+    }
+
     QWidget window_;
     GameLog *log_ = nullptr;
     QLineEdit *prompt_ = nullptr;
     QPushButton *main_ = nullptr;
     std::vector<SeatControls> seats_;
+    Pending pending_;
+    int linesShown_ = 0;
 };
 
 // ---- Playing games, each press painted ----
@@ -335,6 +404,23 @@ public:
     Player &operator=(const Player &) = delete;
 
     virtual const game::Table &table() const = 0;
+    virtual QWidget &window() = 0;
+
+    // Gives this player's window the keyboard, as a player's window has it while played. Of two
+    // windows alive at once only one is active, and an active window costs more to draw: each side
+    // is timed as the one a player plays.
+    void activate()
+    {
+        QWidget &shown = window();
+        shown.activateWindow();
+        const auto start = Clock::now();
+        while (QGuiApplication::focusWindow() != shown.windowHandle()) {
+            settle();
+            if (secondsSince(start) > 5)
+                fail("a window never became active");
+        }
+        settle();
+    }
 
     // Plays one whole game from a seed for the table and one for the player's choices, starting it
     // with "New Game" unless it is the table's first. Returns the seconds it took. A game that only
@@ -393,6 +479,7 @@ public:
     }
     TFormGame &form() { return *form_; }
     const game::Table &table() const override { return form_->table(); }
+    QWidget &window() override { return *form_; }
 
 protected:
     ReplayRandom &random() override { return *random_; }
@@ -412,16 +499,23 @@ public:
         view_.window().show();
         table_.SeatCount = 0;
         table_.init(9);
+        view_.showChanges();
         showAndSettle(view_.window());
     }
     ~FloorPlayer() override { table_.FormDestroy(); }
 
     const FloorView &view() const { return view_; }
     const game::Table &table() const override { return table_; }
+    QWidget &window() override { return view_.window(); }
 
 protected:
     ReplayRandom &random() override { return random_; }
-    bool press(game::Random &choose) override { return floorMove(table_, choose); }
+    bool press(game::Random &choose) override
+    {
+        const bool moved = floorMove(table_, choose);
+        view_.showChanges();
+        return moved;
+    }
 
 private:
     FloorView view_;
@@ -452,9 +546,9 @@ struct WindowFigures {
     double gamesPerSecond = 0;
 };
 
-// The window and the floor play the same games in alternate batches, each going first in every
-// other round, so that the load of the machine and the length of the games weigh on both alike.
-// The ratio is the median of the rounds' ratios.
+// The window and the floor play the same games in alternate batches (alternate()), so that the
+// load of the machine and the length of the games weigh on both alike. The ratio is the median of
+// the rounds' ratios.
 WindowFigures windowAgainstFloor()
 {
     constexpr int Warmup = 30;
@@ -464,6 +558,7 @@ WindowFigures windowAgainstFloor()
     FloorPlayer floor(window.form());
     Player *const players[2] = {&window, &floor};
     const auto playBatch = [](Player &player, std::uint64_t first, int games) {
+        player.activate();
         double took = 0;
         for (int g = 0; g < games; ++g)
             took += player.playGame(first + static_cast<std::uint64_t>(g));
@@ -473,17 +568,14 @@ WindowFigures windowAgainstFloor()
         playBatch(*player, 1, Warmup);
     checkSameGames(window.form(), floor.view());
 
+    const auto rounds = alternate(
+        Rounds,
+        [&](int side, int r) { return playBatch(*players[side], 1000 + static_cast<std::uint64_t>(r) * Batch, Batch); },
+        [&] { checkSameGames(window.form(), floor.view()); });
     std::vector<double> ratios;
     std::vector<double> windowTimes;
     std::vector<double> floorTimes;
-    for (int r = 0; r < Rounds; ++r) {
-        const std::uint64_t first = 1000 + static_cast<std::uint64_t>(r) * Batch;
-        double took[2] = {0, 0};
-        for (int turn = 0; turn < 2; ++turn) {
-            const int which = (turn + r) % 2;
-            took[which] = playBatch(*players[which], first, Batch);
-        }
-        checkSameGames(window.form(), floor.view());
+    for (const auto &took : rounds) {
         ratios.push_back(took[0] / took[1]);
         windowTimes.push_back(took[0] / Batch);
         floorTimes.push_back(took[1] / Batch);
@@ -536,17 +628,17 @@ LongRun longRun()
     Player *const players[2] = {&early, &late};
     for (Player *player : players)
         player->worstPress = 0;
+    const auto pairs = alternate(
+        Pairs,
+        [&](int side, int p) {
+            players[side]->activate();
+            return players[side]->playGame(1000000 + static_cast<std::uint64_t>(p));
+        },
+        [] {});
     std::vector<double> ratios;
     double earlyTotal = 0;
     double lateTotal = 0;
-    for (int p = 0; p < Pairs; ++p) {
-        const std::uint64_t seed = 1000000 + static_cast<std::uint64_t>(p);
-        double took[2] = {0, 0};
-        // Each side goes first in every other pair, so that neither always finds the caches warm.
-        for (int turn = 0; turn < 2; ++turn) {
-            const int which = (turn + p) % 2;
-            took[which] = players[which]->playGame(seed);
-        }
+    for (const auto &took : pairs) {
         ratios.push_back(took[1] / took[0]);
         earlyTotal += took[0];
         lateTotal += took[1];

@@ -1,29 +1,15 @@
 # Install rules: the program, its pictures, manual page, menu entry, icons and AppStream data.
-# debian/ builds the Debian package from them.
-include(GNUInstallDirs)
+# debian/ builds the Debian package from them. Their folders (KREVEL_INSTALL_*) are set before the
+# game's library, which finds its pictures by them.
 
 set(KREVEL_APP_ID "org.krevel.Krevel")
 set(KREVEL_RELEASE_DATE "2026-12-22")
-# A game's place on Debian: the program beside the other games, its data under share/games.
-set(KREVEL_INSTALL_GAMESDIR "games" CACHE PATH "Where the program goes, relative to the prefix")
-set(KREVEL_INSTALL_GAMEDATADIR "${CMAKE_INSTALL_DATADIR}/games/krevel"
-    CACHE PATH "Where the pictures go, relative to the prefix")
 
 # The program links only the system's Qt, so the installed copy needs no RUNPATH (qt_standard_project_setup
 # would give it $ORIGIN, which a distribution's package should not carry).
 set_target_properties(Krevel PROPERTIES INSTALL_RPATH "")
 install(TARGETS Krevel RUNTIME DESTINATION ${KREVEL_INSTALL_GAMESDIR})
 
-# The program reads its pictures from the working directory, and those it does not find there from
-# this folder, which it finds from where it stands itself: relative to the program, so that an install
-# under any prefix, or the package unpacked anywhere, finds its own.
-if(IS_ABSOLUTE "${KREVEL_INSTALL_GAMEDATADIR}")
-    set(krevel_pictures_from_program "${KREVEL_INSTALL_GAMEDATADIR}")
-else()
-    file(RELATIVE_PATH krevel_pictures_from_program "/prefix/${KREVEL_INSTALL_GAMESDIR}"
-        "/prefix/${KREVEL_INSTALL_GAMEDATADIR}")
-endif()
-target_compile_definitions(game PRIVATE KREVEL_PICTURES_FROM_PROGRAM="${krevel_pictures_from_program}")
 list(TRANSFORM KREVEL_SEAT_PICTURES PREPEND ${PROJECT_SOURCE_DIR}/pictures/ OUTPUT_VARIABLE seat_picture_files)
 install(FILES ${seat_picture_files} DESTINATION ${KREVEL_INSTALL_GAMEDATADIR})
 

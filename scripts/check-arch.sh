@@ -55,16 +55,9 @@ fi
 shift
 [ $# -gt 0 ] || usage
 
-as_root=()
-[ "$(id -u)" -eq 0 ] || as_root=(sudo)
-apt_get() {
-    "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get -y -qq --no-install-recommends "$@"
-}
-
 # The build machine's tools: the package's build, lintian, and the desktop the game is shown on
 # (an X server, a session bus with the accessibility bus, and the AT-SPI client in scripts/shown-game.py).
-krevel_install_packages cmake make dpkg-dev debhelper lintian qemu-user-static \
-    xvfb xauth dbus-daemon at-spi2-core python3-gi gir1.2-atspi-2.0
+krevel_install_packages "${KREVEL_PACKAGING_PACKAGES[@]}" "${KREVEL_SHOWN_PACKAGES[@]}"
 
 repo=$PWD
 work=$(mktemp -d)
@@ -78,10 +71,10 @@ for arch in "$@"; do
     emulator=/usr/bin/qemu-$(qemu_cpu "$arch")-static
     echo "== $arch ($triplet), through $emulator"
 
-    "${as_root[@]}" dpkg --add-architecture "$arch"
-    "${as_root[@]}" apt-get update -qq
-    # The target's Qt through multiarch beside the build machine's tools; the fonts are the tests'.
-    apt_get install "crossbuild-essential-$arch" "qt6-base-dev:$arch" fonts-dejavu-core >/dev/null
+    # The target's Qt through multiarch beside the build machine's tools.
+    krevel_as_root dpkg --add-architecture "$arch"
+    mapfile -t cross < <(krevel_cross_packages "$arch")
+    krevel_install_packages "${cross[@]}" >/dev/null
     [ -x "$emulator" ] || {
         echo "$0: no emulator $emulator for $arch" >&2
         exit 1
@@ -101,7 +94,7 @@ for arch in "$@"; do
     source=$work/$arch/krevel
     mkdir -p "$source"
     tar --exclude='./build*' --exclude=./.git -cf - . | tar -xf - -C "$source"
-    apt_get build-dep --host-architecture "$arch" --build-profiles=cross,nocheck "$source" >/dev/null
+    krevel_apt_get -qq build-dep --host-architecture "$arch" --build-profiles=cross,nocheck "$source" >/dev/null
     (cd "$source" && DEB_BUILD_OPTIONS=nocheck dpkg-buildpackage -us -uc -b --host-arch "$arch" -Pcross,nocheck) \
         >"$work/$arch/build.log" 2>&1 || {
         tail -n 60 "$work/$arch/build.log" >&2
@@ -120,8 +113,10 @@ for arch in "$@"; do
     # Under qemu-user, Qt's X11 shared-memory images cannot pass their file descriptor.
     unpacked=$work/$arch/unpacked
     dpkg-deb -x "$deb" "$unpacked"
+    # Qt wants a runtime folder of the game's own, which only its user may enter.
     mkdir "$work/$arch/empty"
-    (cd "$work/$arch/empty" && QT_XCB_NO_MITSHM=1 XDG_RUNTIME_DIR="$work/$arch" GSETTINGS_BACKEND=memory \
+    runtime=$(mktemp -d "$work/$arch/runtime.XXXXXX")
+    (cd "$work/$arch/empty" && QT_XCB_NO_MITSHM=1 XDG_RUNTIME_DIR="$runtime" GSETTINGS_BACKEND=memory \
         xvfb-run -a -s "-screen 0 1024x768x24" dbus-run-session -- \
         "$repo/scripts/shown-game.py" "$emulator" "$unpacked/usr/games/Krevel")
 

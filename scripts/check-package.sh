@@ -7,12 +7,6 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/common.sh
 
-as_root=()
-[ "$(id -u)" -eq 0 ] || as_root=(sudo)
-apt_get() {
-    "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get -y --no-install-recommends "$@"
-}
-
 # The package is built in a copy: dpkg-buildpackage writes into its source and beside it.
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -32,9 +26,9 @@ built() {
     echo "dpkg-buildpackage $*: $((SECONDS - started)) s"
 }
 
-"${as_root[@]}" apt-get update -qq
+krevel_apt_get -qq update
 # Under nocheck the Build-Depends marked <!nocheck> are left out, and no test is built or run.
-apt_get build-dep --build-profiles=nocheck "$work/nocheck"
+krevel_apt_get build-dep --build-profiles=nocheck "$work/nocheck"
 DEB_BUILD_OPTIONS=nocheck built "$work/nocheck" "$work/nocheck.log" --build-profiles=nocheck
 if grep -E 'tests passed|tests failed|Test +#' "$work/nocheck.log"; then
     echo "the nocheck build ran tests" >&2
@@ -42,7 +36,7 @@ if grep -E 'tests passed|tests failed|Test +#' "$work/nocheck.log"; then
 fi
 
 # The whole package: its tests run at build time, and their summary is in the log.
-apt_get build-dep "$work/check"
+krevel_apt_get build-dep "$work/check"
 built "$work/check" "$work/check.log"
 grep -E '^ *[0-9]+/[0-9]+ Test +#|tests passed|Total Test time' "$work/check.log"
 grep -q '100% tests passed' "$work/check.log"
@@ -66,9 +60,9 @@ fi
 krevel_install_packages autopkgtest
 deb=$(ls "$work"/krevel_*.deb)
 status=0
-(cd "$work/check" && "${as_root[@]}" autopkgtest "$deb" ./ -- null) || status=$?
+(cd "$work/check" && krevel_as_root autopkgtest "$deb" ./ -- null) || status=$?
 # What runs after in the same root finds no installed game.
-apt_get purge krevel >/dev/null
+krevel_apt_get purge krevel >/dev/null
 [ "$status" -eq 0 ] || {
     echo "autopkgtest failed with $status" >&2
     exit 1

@@ -6,7 +6,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/common.sh
-krevel_install_packages xvfb xauth dbus-daemon at-spi2-core python3-gi gir1.2-atspi-2.0
+krevel_install_packages "${KREVEL_SHOWN_PACKAGES[@]}"
 
 log=$(mktemp)
 runtime=$(mktemp -d)

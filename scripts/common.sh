@@ -1,11 +1,42 @@
-# Shared by run.sh and test.sh: installs the packages the project needs and builds it.
+# Shared by the project's scripts: the Debian packages each purpose needs, the one way to install
+# them, and the build folders' configure and build.
+# shellcheck shell=bash disable=SC2034 # the lists are for the scripts that source this
 
-# Debian packages that building and playing the game needs, and those only the tests need.
+# Building and playing the game. The Debian package's Build-Depends name the same, less what Debian's
+# build-essential gives (make, g++) and with debhelper's compatibility level: the lint test
+# package_lists (scripts/check-package-lists.sh) holds the two together.
 KREVEL_GAME_PACKAGES=(cmake make g++ qt6-base-dev fonts-dejavu-core)
+# Building the Debian package and checking it.
+KREVEL_PACKAGING_PACKAGES=(build-essential dpkg-dev debhelper lintian)
+# A virtual X server with a screen reader's side of a desktop, on which scripts/shown-game.py reads
+# the game over AT-SPI.
+KREVEL_SHOWN_PACKAGES=(xvfb xauth dbus-daemon at-spi2-core python3-gi gir1.2-atspi-2.0)
+# The tools the tests need beyond the game's: X11, AT-SPI, weston, AppStream, the linters, the package's.
 KREVEL_TEST_PACKAGES=(libx11-dev xvfb xauth fonts-liberation
-    appstream dpkg-dev clang-format clang-tidy desktop-file-utils
+    appstream clang-format clang-tidy desktop-file-utils
     pkg-config libatspi2.0-dev libxtst-dev at-spi2-core dbus-daemon
-    build-essential debhelper lintian weston qt6-wayland groff-base)
+    weston qt6-wayland groff-base "${KREVEL_PACKAGING_PACKAGES[@]}")
+
+# krevel_cross_packages ARCH: the packages that cross-build the game for ARCH and run what it built,
+# one a line: the build machine's tools, the target's compiler and Qt through multiarch (ARCH must
+# have been added to dpkg), the emulator, and the fonts the tests need.
+krevel_cross_packages() {
+    printf '%s\n' cmake make qemu-user-static "crossbuild-essential-$1" "qt6-base-dev:$1" fonts-dejavu-core
+}
+
+# krevel_as_root COMMAND...: runs COMMAND as root, through sudo when not root already.
+krevel_as_root() {
+    if [ "$(id -u)" -eq 0 ]; then
+        "$@"
+    else
+        sudo -- "$@"
+    fi
+}
+
+# krevel_apt_get ARGS...: apt-get as root, asking nothing and leaving out what packages only recommend.
+krevel_apt_get() {
+    krevel_as_root env DEBIAN_FRONTEND=noninteractive apt-get -y --no-install-recommends "$@"
+}
 
 # krevel_install_packages PACKAGES...: installs those of them that are missing.
 krevel_install_packages() {
@@ -15,22 +46,38 @@ krevel_install_packages() {
     done
     [ ${#missing[@]} -eq 0 ] && return 0
     echo "Installing: ${missing[*]}"
-    local sudo=()
-    [ "$(id -u)" -eq 0 ] || sudo=(sudo)
-    "${sudo[@]}" apt-get update
-    "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends "${missing[@]}"
+    krevel_apt_get update
+    krevel_apt_get install "${missing[@]}"
 }
 
-# krevel_configure DIR [cmake options...]: configures DIR the first time; later only sets the options
-# given, so that a build folder made before an option existed gets it too.
+# krevel_configure DIR [cmake options...]: configures DIR, the first time as RelWithDebInfo with
+# warnings as errors, and sets the options given on every call, so that a build folder made before an
+# option existed gets it too. A folder configured otherwise before keeps its build type and warning
+# setting unless the options set them, with a line on stderr saying so: changing them unasked would
+# rebuild the whole of someone's folder.
 krevel_configure() {
     local dir=$1
     shift
+    local defaults=(CMAKE_BUILD_TYPE=RelWithDebInfo KREVEL_WERROR=ON)
     if [ ! -f "$dir/CMakeCache.txt" ]; then
-        cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKREVEL_WERROR=ON "$@"
-    elif [ $# -gt 0 ]; then
-        cmake -S . -B "$dir" "$@" >/dev/null
+        cmake -S . -B "$dir" "${defaults[@]/#/-D}" "$@"
+        return
     fi
+    [ $# -eq 0 ] || cmake -S . -B "$dir" "$@" >/dev/null
+    local default name value wanted option given
+    for default in "${defaults[@]}"; do
+        name=${default%%=*}
+        given=false
+        for option in "$@"; do
+            [[ $option == -D${name}[:=]* ]] && given=true
+        done
+        $given && continue
+        value=$(sed -n "s/^$name:[A-Z]*=//p" "$dir/CMakeCache.txt")
+        wanted=${default#*=}
+        [ "${value^^}" = "${wanted^^}" ] && continue
+        echo "$dir keeps $name=${value:-(none)} from an earlier configure, not $default:" \
+            "remove $dir or configure it with -D$default to change that" >&2
+    done
 }
 
 # krevel_build DIR [targets...]: builds what changed in DIR, all of it or only the targets named.

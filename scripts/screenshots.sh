@@ -28,10 +28,10 @@ for _ in $(seq 100); do
 done
 [ -s "$scratch/display" ] || { echo "Xvfb named no display" >&2; exit 1; }
 
-mkdir -p docs "$scratch/runtime"
-chmod 700 "$scratch/runtime"
+mkdir -p docs
+runtime=$(mktemp -d "$scratch/runtime.XXXXXX")
 # Fixed scale and font resolution, so the pictures do not depend on the machine that makes them.
 DISPLAY=":$(head -n1 "$scratch/display")" QT_QPA_PLATFORM=xcb QT_SCALE_FACTOR=1 QT_FONT_DPI=96 \
-    XDG_RUNTIME_DIR="$scratch/runtime" \
+    XDG_RUNTIME_DIR="$runtime" \
     "$build/tools/screenshot/screenshot" pictures docs
 echo "Wrote docs/screenshot-game.png and docs/screenshot-over.png"

@@ -6,6 +6,7 @@
 #include "seat_pictures.h"
 #include "seeds.h"
 #include "shown_window.h"
+#include "whole_game.h"
 #include "window_moves.h"
 
 #include <QAccessible>
@@ -175,20 +176,12 @@ void TestAccessibility::followsAGame()
     QCOMPARE(reader(form.ListGame)->text(QAccessible::Value), QStringLiteral("You role are ") + roleWord);
     QCOMPARE(reader(form.SeatButtons[0])->text(QAccessible::Description), roleWord);
 
-    game::SeededRandom choose(testsupport::chooserSeed(seed));
     bool sawOk = false;
     bool sawOut = false;
     bool sawFound = false;
-    int moves = 0;
-    while (table.Phase != game::PhaseOver) {
-        QVERIFY2(moves < 500, "the game does not end");
-        const std::optional<testsupport::Move> move
-            = testsupport::nextMove(table, choose, testsupport::Preference::FindKrevel);
-        if (!move)
-            QFAIL("the game waits for nothing the player can do");
-        note.what = QStringLiteral("seed %1, move %2").arg(seed).arg(++moves);
+    testsupport::playWholeGame(table, seed, note, [&](const testsupport::Move &move) {
         const bool checking = table.CheckPending;
-        QVERIFY(testsupport::perform(form, *move, How::Mouse));
+        QVERIFY(testsupport::perform(form, move, How::Mouse));
         checkControls(form, true);
         if (QTest::currentTestFailed())
             return;
@@ -202,14 +195,16 @@ void TestAccessibility::followsAGame()
                 }
             }
         }
-        if (checking && !move->press && table.Roles[static_cast<std::size_t>(move->seat)] == game::Krevel) {
-            const QString target = seatName(move->seat);
+        if (checking && !move.press && table.Roles[static_cast<std::size_t>(move.seat)] == game::Krevel) {
+            const QString target = seatName(move.seat);
             QCOMPARE(reader(form.ListGame)->text(QAccessible::Value), target + QStringLiteral(" is krevel"));
-            QCOMPARE(reader(form.SeatButtons[static_cast<std::size_t>(move->seat)])->text(QAccessible::Description),
+            QCOMPARE(reader(form.SeatButtons[static_cast<std::size_t>(move.seat)])->text(QAccessible::Description),
                      QStringLiteral("krevel"));
             sawFound = true;
         }
-    }
+    });
+    if (QTest::currentTestFailed())
+        return;
     QCOMPARE(window.errors.count(), std::size_t{0});
     QVERIFY(sawOk);
     QVERIFY(sawOut);
@@ -268,17 +263,9 @@ void TestAccessibility::descriptionStaysWithAFailedLoad()
     QVERIFY(window.show());
     const game::Table &table = form.table();
 
-    game::SeededRandom choose(testsupport::chooserSeed(seed));
-    int moves = 0;
     bool restored = false;
-    while (table.Phase != game::PhaseOver) {
-        QVERIFY2(moves < 500, "the game does not end");
-        const std::optional<testsupport::Move> move
-            = testsupport::nextMove(table, choose, testsupport::Preference::FindKrevel);
-        if (!move)
-            QFAIL("the game waits for nothing the player can do");
-        note.what = QStringLiteral("seed %1, move %2").arg(seed).arg(++moves);
-        QVERIFY(testsupport::perform(form, *move, How::Mouse));
+    testsupport::playWholeGame(table, seed, note, [&](const testsupport::Move &move) {
+        QVERIFY(testsupport::perform(form, move, How::Mouse));
         checkControls(form, restored && errors.count() == 0);
         if (QTest::currentTestFailed())
             return;
@@ -295,7 +282,9 @@ void TestAccessibility::descriptionStaysWithAFailedLoad()
             QVERIFY(QFileInfo(folder.filePath(missing)).isFile());
             restored = true;
         }
-    }
+    });
+    if (QTest::currentTestFailed())
+        return;
     QVERIFY(restored);
     QCOMPARE(errors.count(), std::size_t{1});
 }

@@ -69,8 +69,8 @@ private slots:
 
 void TestExecutable::windowOpensCentredAndClosesCleanly()
 {
-    if (testsupport::XvfbServer::binary().isEmpty())
-        QSKIP("Xvfb is not installed, so the real program cannot be shown (package xvfb)");
+    const QString missing = testsupport::XvfbServer::missing();
+    QVERIFY2(missing.isEmpty(), qPrintable(QStringLiteral("the real program cannot be shown: missing ") + missing));
     QVERIFY2(QFile::exists(QStringLiteral(KREVEL_BINARY)), KREVEL_BINARY);
 
     QTemporaryDir work;

@@ -381,8 +381,8 @@ void TestInstall::metainfo()
     QCOMPARE(found.value(QStringLiteral("icon:stock")), entry.value(QStringLiteral("Icon")));
 
     const QString appstreamcli = testsupport::tools::appstreamcli();
-    if (appstreamcli.isEmpty())
-        QSKIP("appstreamcli is not installed");
+    const QString missing = testsupport::tools::missing({{appstreamcli, "appstreamcli (package appstream)"}});
+    QVERIFY2(missing.isEmpty(), qPrintable(QStringLiteral("the metainfo cannot be validated: missing ") + missing));
     const Outcome validation
         = run(appstreamcli, {QStringLiteral("validate"), QStringLiteral("--no-net"), path}, 120000);
     QVERIFY2(validation.finished, qPrintable(validation.output));
@@ -418,8 +418,8 @@ void TestInstall::startsFromItsEntry()
     QFETCH(int, prefix);
     QFETCH(StartFolder, folder);
     QFETCH(bool, bare);
-    if (testsupport::XvfbServer::binary().isEmpty())
-        QSKIP("Xvfb is not installed");
+    const QString missing = testsupport::XvfbServer::missing();
+    QVERIFY2(missing.isEmpty(), qPrintable(QStringLiteral("the program cannot be shown: missing ") + missing));
     const QString root = prefixes_[prefix];
     QString error;
     const auto entry = readDesktopEntry(entryPath(root), &error);

@@ -7,6 +7,7 @@
 #include "seat_pictures.h"
 #include "seeds.h"
 #include "shown_window.h"
+#include "whole_game.h"
 #include "window_moves.h"
 
 #include <QApplication>
@@ -415,19 +416,11 @@ void TestKeyboard::wholeGameByKeyboard()
         if (!QTest::currentTestFailed())
             key(form, Qt::Key_Space);
     };
-    game::SeededRandom choose(testsupport::chooserSeed(seed));
-    int moves = 0;
-    while (table.Phase != game::PhaseOver) {
-        QVERIFY2(moves < 500, "the game does not end");
-        const std::optional<testsupport::Move> move
-            = testsupport::nextMove(table, choose, testsupport::Preference::FindKrevel);
-        if (!move)
-            QFAIL("the game waits for nothing the player can do");
-        note.what = QStringLiteral("seed %1, move %2").arg(seed).arg(++moves);
-        play(*move);
+    testsupport::playWholeGame(table, seed, note, [&](const testsupport::Move &move) {
+        play(move);
         if (QTest::currentTestFailed())
             return;
-        testsupport::perform(twin, *move);
+        testsupport::perform(twin, move);
         QCOMPARE(table.Phase, twin.Phase);
         QCOMPARE(table.Votes, twin.Votes);
         QCOMPARE(table.Alive, twin.Alive);
@@ -437,7 +430,9 @@ void TestKeyboard::wholeGameByKeyboard()
         QCOMPARE(form.BtnOK->isEnabled(), twin.mainEnabled());
         if (oneKeyEach)
             QCOMPARE(describe(form, QApplication::focusWidget()), describe(form, form.ListGame));
-    }
+    });
+    if (QTest::currentTestFailed())
+        return;
     QCOMPARE(form.BtnOK->text(), QStringLiteral("New Game"));
     QCOMPARE(form.EditHelp->text(), QStringLiteral("Game over"));
 

@@ -18,7 +18,7 @@
 #include <QTest>
 #include <QThread>
 
-#include <utility>
+#include <algorithm>
 
 namespace {
 
@@ -116,18 +116,13 @@ private:
 
 void TestPackage::initTestCase()
 {
-    QStringList missing;
-    const std::pair<const char *, QString> tools[]{{"dpkg-buildpackage", testsupport::tools::dpkgBuildpackage()},
-                                                   {"dh", testsupport::tools::dh()},
-                                                   {"lintian", testsupport::tools::lintian()},
-                                                   {"dpkg-deb", testsupport::tools::dpkgDeb()}};
-    for (const auto &[tool, path] : tools) {
-        if (path.isEmpty())
-            missing << QLatin1String(tool);
-    }
-    if (!missing.isEmpty())
-        QSKIP(qPrintable(QStringLiteral("not installed: ") + missing.join(QStringLiteral(", "))
-                         + QStringLiteral(" (packages dpkg-dev, debhelper, lintian)")));
+    const QString missing
+        = testsupport::tools::missing({{testsupport::tools::dpkgBuildpackage(), "dpkg-buildpackage (package dpkg-dev)"},
+                                       {testsupport::tools::dpkgArchitecture(), "dpkg-architecture (package dpkg-dev)"},
+                                       {testsupport::tools::dh(), "dh (package debhelper)"},
+                                       {testsupport::tools::lintian(), "lintian (package lintian)"},
+                                       {testsupport::tools::dpkgDeb(), "dpkg-deb (package dpkg)"}});
+    QVERIFY2(missing.isEmpty(), qPrintable(QStringLiteral("the package cannot be built: missing ") + missing));
     QVERIFY2(work_.isValid(), qPrintable(work_.errorString()));
     // dpkg-buildpackage writes into the source and beside it, so it works on a copy in a folder of its own.
     source_ = work_.filePath(QStringLiteral("krevel"));

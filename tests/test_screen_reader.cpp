@@ -207,8 +207,7 @@ private:
 void TestScreenReader::initTestCase()
 {
     const QString missing = X11Desktop::missing();
-    if (!missing.isEmpty())
-        QSKIP(qPrintable(QStringLiteral("no desktop for a screen reader: missing ") + missing));
+    QVERIFY2(missing.isEmpty(), qPrintable(QStringLiteral("no desktop for a screen reader: missing ") + missing));
     QVERIFY2(QFile::exists(QStringLiteral(KREVEL_BINARY)), KREVEL_BINARY);
     QVERIFY2(QFile::exists(QStringLiteral(READER_HOST)), READER_HOST);
     QVERIFY(work_.isValid());

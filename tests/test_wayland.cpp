@@ -68,8 +68,8 @@ private:
 void TestWayland::initTestCase()
 {
     const QString missing = WaylandDesktop::missing();
-    if (!missing.isEmpty())
-        QSKIP(qPrintable(QStringLiteral("no Wayland desktop with a screen reader: missing ") + missing));
+    QVERIFY2(missing.isEmpty(),
+             qPrintable(QStringLiteral("no Wayland desktop with a screen reader: missing ") + missing));
     QVERIFY2(QFile::exists(QStringLiteral(KREVEL_BINARY)), KREVEL_BINARY);
     QVERIFY(work_.isValid());
     const QString uncopied = copyPictures(QStringLiteral(KREVEL_PICTURES_DIR), work_.path());

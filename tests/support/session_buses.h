@@ -22,15 +22,11 @@ class SessionBuses {
 public:
     static QString sessionBusBinary() { return tools::dbusDaemon(); }
     static QString launcherBinary() { return tools::atspiLauncher(); }
-    // What is missing to start the buses, for a skip message.
-    static QStringList missing()
+    // What is missing to start the buses, or "".
+    static QString missing()
     {
-        QStringList absent;
-        if (sessionBusBinary().isEmpty())
-            absent << QStringLiteral("dbus-daemon (package dbus-daemon)");
-        if (launcherBinary().isEmpty())
-            absent << QStringLiteral("at-spi-bus-launcher (package at-spi2-core)");
-        return absent;
+        return tools::missing({{sessionBusBinary(), "dbus-daemon (package dbus-daemon)"},
+                               {launcherBinary(), "at-spi-bus-launcher (package at-spi2-core)"}});
     }
 
     // The test's environment without its own desktop: no display, compositor, buses or Qt platform.

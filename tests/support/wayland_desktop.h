@@ -31,15 +31,14 @@ public:
         const QDir plugins(QLibraryInfo::path(QLibraryInfo::PluginsPath) + QStringLiteral("/platforms"));
         return !plugins.entryList({QStringLiteral("libqwayland*.so")}, QDir::Files).isEmpty();
     }
-    // What is missing to make the desktop, for a skip message; empty when all is there.
+    // What is missing to make the desktop, or "".
     static QString missing()
     {
-        QStringList absent;
-        if (westonBinary().isEmpty())
-            absent << QStringLiteral("weston (package weston)");
+        QStringList absent{tools::missing({{westonBinary(), "weston (package weston)"}})};
         if (!hasQtWayland())
             absent << QStringLiteral("Qt's Wayland platform (package qt6-wayland)");
         absent << SessionBuses::missing();
+        absent.removeAll(QString());
         return absent.join(QStringLiteral(", "));
     }
 

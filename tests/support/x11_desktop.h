@@ -15,13 +15,11 @@ namespace testsupport {
 
 class X11Desktop {
 public:
-    // What is missing to make the desktop, for a skip message; empty when all is there.
+    // What is missing to make the desktop, or "".
     static QString missing()
     {
-        QStringList absent;
-        if (XvfbServer::binary().isEmpty())
-            absent << QStringLiteral("Xvfb (package xvfb)");
-        absent << SessionBuses::missing();
+        QStringList absent{XvfbServer::missing(), SessionBuses::missing()};
+        absent.removeAll(QString());
         return absent.join(QStringLiteral(", "));
     }
 

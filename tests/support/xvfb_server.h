@@ -19,8 +19,9 @@ public:
     XvfbServer &operator=(const XvfbServer &) = delete;
     ~XvfbServer() { stop(); }
 
-    // Empty when the configure found no Xvfb.
     static QString binary() { return tools::xvfb(); }
+    // What is missing to start the server, or "".
+    static QString missing() { return tools::missing({{binary(), "Xvfb (package xvfb)"}}); }
 
     // Starts the server and waits until it names its display; returns why it failed, or an empty
     // string. The server writes the number only once it accepts clients.
