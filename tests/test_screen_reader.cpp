@@ -927,7 +927,8 @@ void TestScreenReader::shortcutsAreReported()
 }
 
 // F1 opens the help: a window a reader names by its title, with the rules and the keys as text it
-// can read; Escape closes it and the game's window is active again.
+// can read; Escape closes it and the game's window is active again. Closed, it is kept for a reader
+// that may still ask about it, and F1 shows it again.
 void TestScreenReader::helpIsRead()
 {
     const QString notStarted = launchDealing(game::Honest);
@@ -943,27 +944,46 @@ void TestScreenReader::helpIsRead()
         }
         return {};
     };
-    QVERIFY2(pressKey(XK_F1).isEmpty(), "F1 could not be pressed");
-    Accessible help;
-    QVERIFY2(pumpUntil([&] { return static_cast<bool>(help = helpWindow()); }, AnswerTimeoutMs),
-             qPrintable(QStringLiteral("no window named %1 among [%2]")
-                            .arg(quoted(title), childNames(application.get()).join(QStringLiteral(" | ")))));
-    QVERIFY2(role(help.get()) == ATSPI_ROLE_DIALOG,
-             qPrintable(QStringLiteral("the help is a %1").arg(roleName(help.get()))));
-    std::optional<QString> read;
-    walk(help.get(), 0, [&](AtspiAccessible *object) {
-        if (!read && name(object) == testsupport::qs(game::text::HelpText))
-            read = text(object);
-    });
-    QStringList lines;
-    outline(help.get(), 0, lines);
-    QVERIFY2(read && read->contains(QStringLiteral("Who wins")) && read->contains(QStringLiteral("Ctrl+Q")),
-             qPrintable(
-                 QStringLiteral("the help's text read as %1 in\n%2").arg(heard(read), lines.join(QLatin1Char('\n')))));
-    QVERIFY2(pressKey(XK_Escape).isEmpty(), "Escape could not be pressed");
-    QVERIFY2(
-        pumpUntil([&] { return !helpWindow() && hasState(window_.frame.get(), ATSPI_STATE_ACTIVE); }, AnswerTimeoutMs),
-        "the help did not close on Escape, or the game's window is not active again");
+    // Opened twice, closed twice: a reader that still holds the help's text once it is closed reads
+    // the same text, and the program finds every object it is asked about.
+    Accessible kept;
+    for (int opening = 1; opening <= 2; ++opening) {
+        const QString when = QStringLiteral("at F1 number %1: ").arg(opening);
+        QVERIFY2(pressKey(XK_F1).isEmpty(), "F1 could not be pressed");
+        Accessible help;
+        QVERIFY2(pumpUntil([&] { return static_cast<bool>(help = helpWindow()); }, AnswerTimeoutMs),
+                 qPrintable(when
+                            + QStringLiteral("no window named %1 among [%2]")
+                                  .arg(quoted(title), childNames(application.get()).join(QStringLiteral(" | ")))));
+        QVERIFY2(role(help.get()) == ATSPI_ROLE_DIALOG,
+                 qPrintable(when + QStringLiteral("the help is a %1").arg(roleName(help.get()))));
+        Accessible shown;
+        walk(help.get(), 0, [&](AtspiAccessible *object) {
+            if (!shown && name(object) == testsupport::qs(game::text::HelpText))
+                shown.reset(static_cast<AtspiAccessible *>(g_object_ref(object)));
+        });
+        const std::optional<QString> read = shown ? text(shown.get()) : std::nullopt;
+        QStringList lines;
+        outline(help.get(), 0, lines);
+        QVERIFY2(
+            read && read->contains(QStringLiteral("Who wins")) && read->contains(QStringLiteral("Ctrl+Q")),
+            qPrintable(
+                when
+                + QStringLiteral("the help's text read as %1 in\n%2").arg(heard(read), lines.join(QLatin1Char('\n')))));
+        if (!kept)
+            kept = std::move(shown);
+        QVERIFY2(pressKey(XK_Escape).isEmpty(), "Escape could not be pressed");
+        QVERIFY2(pumpUntil([&] { return !helpWindow() && hasState(window_.frame.get(), ATSPI_STATE_ACTIVE); },
+                           AnswerTimeoutMs),
+                 qPrintable(when
+                            + QStringLiteral("the help did not close on Escape, or the game's window is not "
+                                             "active again")));
+        const std::optional<QString> afterwards = text(kept.get());
+        QVERIFY2(afterwards && afterwards->contains(QStringLiteral("Who wins")),
+                 qPrintable(when + QStringLiteral("the closed help's text read as %1").arg(heard(afterwards))));
+    }
+    const QString errors = unexpectedOutput(programErrors());
+    QVERIFY2(errors.isEmpty(), qPrintable(QStringLiteral("the program wrote to stderr: ") + errors));
 }
 
 int TestScreenReader::focusedLogItem(QString &why)
