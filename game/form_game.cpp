@@ -168,6 +168,9 @@ TFormGame::TFormGame(std::unique_ptr<game::Random> random, QWidget *parent)
     });
     connect(keys_, &GameKeys::lastNewsAsked, narrator_, &Narrator::sayLastNews);
     connect(keys_, &GameKeys::tableAsked, narrator_, &Narrator::sayTable);
+    // The help is made once the first game has been told, so that F1 only shows it; queued, so that
+    // whatever its making tells a reader comes after that news.
+    connect(narrator_, &Narrator::firstNewsTold, this, &TFormGame::makeHelp, Qt::QueuedConnection);
     // The desktop's own keys for the help and for quitting, from whichever control has the focus.
     auto *help = new QAction(this);
     help->setShortcut(QKeySequence::HelpContents);
@@ -469,15 +472,21 @@ void TFormGame::showHelp()
         help_->activateWindow();
         return;
     }
-    if (help_ == nullptr) {
-        help_ = new HelpWindow(this);
-        // Closed, it hands the keyboard back to the window, whose control that had the focus has it
-        // again; a window manager would, but not every desktop has one.
-        connect(help_, &QDialog::finished, this, [this] { activateWindow(); });
-    } else {
+    if (help_ == nullptr)
+        makeHelp();
+    else
         help_->rewind();
-    }
     help_->show();
+}
+
+void TFormGame::makeHelp()
+{
+    if (help_ != nullptr)
+        return;
+    help_ = new HelpWindow(this);
+    // Closed, it hands the keyboard back to the window, whose control that had the focus has it
+    // again; a window manager would, but not every desktop has one.
+    connect(help_, &QDialog::finished, this, [this] { activateWindow(); });
 }
 
 void TFormGame::reportError(const QString &message)

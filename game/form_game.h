@@ -106,6 +106,8 @@ private:
     // and is reported over what it showed; then the news goes out.
     template <typename Handler> void step(Handler &&handler, News news);
     void reportError(const QString &message);
+    // The help window, made hidden ahead of the first F1.
+    void makeHelp();
     // Something the table shows has changed: shown at once, or at the running step's end.
     void changed();
     // Shows what waited for the step's end; a reader then gets one event per control that changed.

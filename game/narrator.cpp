@@ -83,6 +83,7 @@ void Narrator::tellFirstNewsIfDue()
         return;
     firstNewsWaiting_ = false;
     live_.say(lastNews());
+    emit firstNewsTold();
 }
 
 bool Narrator::eventFilter(QObject *watched, QEvent *event)

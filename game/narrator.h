@@ -22,6 +22,8 @@ struct StepShown {
 // It is handed what the window shows as the window shows it, and tells a screen reader from that
 // alone: what each press did, the first game once the window is active, and L's and T's texts.
 class Narrator : public QObject {
+    Q_OBJECT
+
 public:
     explicit Narrator(QWidget *window);
 
@@ -52,6 +54,10 @@ public:
     // What the table shows now, seat by seat, then the prompt: what T says.
     QString tableNews() const;
     const LiveRegion &liveRegion() const { return live_; }
+
+signals:
+    // The first game's news has gone out: what waited for it may follow.
+    void firstNewsTold();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

@@ -824,6 +824,9 @@ void TestKeyboard::helpOpensFromAnyControl()
     testsupport::ShownWindow window(testsupport::seedDealing(game::Krevel));
     TFormGame &form = window.form;
     activate(window);
+    // Made hidden once the first game is told, so that F1 has only to show it.
+    QTRY_COMPARE(form.findChildren<HelpWindow *>().size(), qsizetype{1});
+    QVERIFY(!form.findChildren<HelpWindow *>().first()->isVisible());
     QWidget *focused = controlNamed(form, control);
     tabTo(form, focused);
     QCOMPARE(describe(form, QApplication::focusWidget()), describe(form, focused));
