@@ -278,12 +278,12 @@ public:
     {
         Pending pending = std::exchange(pending_, Pending{});
         for (std::size_t at = 0; at < seats_.size(); ++at) {
-            if (at < pending.icons.size() && pending.icons[at])
-                seats_[at].button->setIcon(*pending.icons[at]);
-            if (at < pending.names.size() && pending.names[at])
-                setTextIfNew(seats_[at].name, *pending.names[at]);
-            if (at < pending.votes.size() && pending.votes[at])
-                setTextIfNew(seats_[at].vote, *pending.votes[at]);
+            if (const QIcon *icon = pendingAt(pending.icons, at))
+                seats_[at].button->setIcon(*icon);
+            if (const QString *name = pendingAt(pending.names, at))
+                setTextIfNew(seats_[at].name, *name);
+            if (const QString *vote = pendingAt(pending.votes, at))
+                setTextIfNew(seats_[at].vote, *vote);
         }
         if (pending.prompt)
             setTextIfNew(prompt_, *pending.prompt);
@@ -347,6 +347,13 @@ private:
         if (pending.size() <= at)
             pending.resize(at + 1);
         pending[at] = std::move(value);
+    }
+    template <typename T> static const T *pendingAt(const std::vector<std::optional<T>> &pending, std::size_t at)
+    {
+        if (at >= pending.size())
+            return nullptr;
+        const std::optional<T> &slot = pending[at];
+        return slot ? &*slot : nullptr;
     }
     static void setTextIfNew(QLineEdit *box, const QString &text)
     {
