@@ -278,12 +278,12 @@ public:
     {
         Pending pending = std::exchange(pending_, Pending{});
         for (std::size_t at = 0; at < seats_.size(); ++at) {
-            if (at < pending.icons.size() && pending.icons[at])
-                seats_[at].button->setIcon(*pending.icons[at]);
-            if (at < pending.names.size() && pending.names[at])
-                setTextIfNew(seats_[at].name, *pending.names[at]);
-            if (at < pending.votes.size() && pending.votes[at])
-                setTextIfNew(seats_[at].vote, *pending.votes[at]);
+            if (const QIcon *icon = pendingAt(pending.icons, at))
+                seats_[at].button->setIcon(*icon);
+            if (const QString *name = pendingAt(pending.names, at))
+                setTextIfNew(seats_[at].name, *name);
+            if (const QString *vote = pendingAt(pending.votes, at))
+                setTextIfNew(seats_[at].vote, *vote);
         }
         if (pending.prompt)
             setTextIfNew(prompt_, *pending.prompt);
@@ -347,6 +347,13 @@ private:
         if (pending.size() <= at)
             pending.resize(at + 1);
         pending[at] = std::move(value);
+    }
+    template <typename T> static const T *pendingAt(const std::vector<std::optional<T>> &pending, std::size_t at)
+    {
+        if (at >= pending.size())
+            return nullptr;
+        const std::optional<T> &slot = pending[at];
+        return slot ? &*slot : nullptr;
     }
     static void setTextIfNew(QLineEdit *box, const QString &text)
     {
@@ -849,7 +856,9 @@ void measure(const std::string &only)
         explain("window_floor_ratio",
                 "time of a whole game through TFormGame (its buttons clicked, offscreen, painted after each press) "
                 "over the same game on a bare widget: the same stock controls made and deleted each game, the "
-                "same texts, pictures and log lines, painted as often; goal <= 1.25");
+                "same texts, pictures and log lines, each press's changes shown once at its end, painted as "
+                "often; each timed as the active window; about 1.0 where the window does no more than Qt's "
+                "controls must; goal <= 1.25");
         explain("window_games_per_s", "whole games a second through TFormGame in that run; no goal");
         const WindowFigures window = windowAgainstFloor();
         figure("window_floor_ratio", window.floorRatio, 3);
@@ -858,7 +867,8 @@ void measure(const std::string &only)
     if (wanted("long")) {
         explain("log_growth_ratio",
                 "time of a game in a window with 10000 games in its log over the same game "
-                "in one with 100; goal <= 1.2");
+                "in one with 100, each timed as the active window; about 1.0 where a line costs the same "
+                "however long the log; goal <= 1.2");
         explain("bytes_per_log_line", "growth of resident memory per log line over those 10000 games; goal <= 200");
         explain("worst_press_ms",
                 "the slowest single press (main button or seat, its paint included) of 200 "

@@ -21,8 +21,8 @@
 #include <cerrno>
 #include <climits>
 #include <cstdint>
-#include <cstdlib>
 #include <optional>
+#include <vector>
 
 namespace game {
 
@@ -30,6 +30,9 @@ namespace {
 
 // Pictures are shown at 32 x 32 and drawn for twice that; anything past this is not a seat picture.
 constexpr int MaxSide = 4096;
+
+// The C library's file status, named so that no formatter sees an elaborated type with a brace.
+using FileStatus = struct stat;
 
 // One of the texts, with its markers filled in at once, so that a path holding "%2" stays as it is.
 template <typename... Args> QString say(std::string_view text, const Args &...args)
@@ -148,17 +151,17 @@ struct Entry {
 Entry classify(const QByteArray &path)
 {
     using Kind = Entry::Kind;
-    struct stat target {};
+    FileStatus target{};
     if (::stat(path.constData(), &target) == 0) {
         if (S_ISREG(target.st_mode))
             return {Kind::File, {}, 0};
-        struct stat self {};
+        FileStatus self{};
         const QString what = kindOf(target.st_mode);
         const bool link = ::lstat(path.constData(), &self) == 0 && S_ISLNK(self.st_mode);
         return {Kind::NoFile, link ? say(text::PictureLinkTo, what) : what, 0};
     }
     const int followed = errno;
-    struct stat self {};
+    FileStatus self{};
     if (::lstat(path.constData(), &self) != 0) {
         const int error = errno;
         if (error == ENOENT || error == ENOTDIR)
@@ -179,14 +182,20 @@ struct WorkingDirectory {
 WorkingDirectory workingDirectory()
 {
     WorkingDirectory here;
-    // glibc's getcwd, given no buffer, names a path longer than PATH_MAX too, which Qt's
+    // glibc's getcwd names a path longer than PATH_MAX too, given room for it, which Qt's
     // currentPath does not.
-    if (char *path = ::getcwd(nullptr, 0)) {
-        here.path = QFile::decodeName(path);
-        std::free(path); // getcwd's own allocation
+    std::vector<char> path(PATH_MAX);
+    while (::getcwd(path.data(), path.size()) == nullptr) {
+        if (errno != ERANGE) {
+            here.error = errno;
+            break;
+        }
+        path.resize(path.size() * 2);
+    }
+    if (here.error == 0) {
+        here.path = QFile::decodeName(path.data());
         return here;
     }
-    here.error = errno;
     // A folder removed while the game runs has no path getcwd gives, but the kernel still tells the
     // one it had.
     std::array<char, PATH_MAX> link{};
@@ -420,7 +429,7 @@ QImage loadPicture(const QDir &dir, const QString &name, const QString &installe
         throw PictureError(name, say(text::PictureUnreadableBecause, shown(), errorText(error)));
     }
     const auto closeFd = qScopeGuard([fd] { ::close(fd); });
-    struct stat opened {};
+    FileStatus opened{};
     if (::fstat(fd, &opened) != 0) {
         const int error = errno;
         throw PictureError(name, say(text::PictureUnreadableBecause, shown(), errorText(error)));
