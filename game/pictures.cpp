@@ -17,12 +17,10 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <array>
 #include <cerrno>
-#include <climits>
 #include <cstdint>
+#include <cstdlib>
 #include <optional>
-#include <vector>
 
 namespace game {
 
@@ -182,32 +180,23 @@ struct WorkingDirectory {
 WorkingDirectory workingDirectory()
 {
     WorkingDirectory here;
-    // glibc's getcwd names a path longer than PATH_MAX too, given room for it, which Qt's
-    // currentPath does not.
-    std::vector<char> path(PATH_MAX);
-    while (::getcwd(path.data(), path.size()) == nullptr) {
-        if (errno != ERANGE) {
-            here.error = errno;
-            break;
-        }
-        path.resize(path.size() * 2);
-    }
-    if (here.error == 0) {
-        here.path = QFile::decodeName(path.data());
+    // glibc names a path longer than PATH_MAX too, which Qt's currentPath does not. This call, not
+    // getcwd into a buffer of our own, so that the program holds no C library call that the
+    // compiler could have checked and did not (a hardening check would count it).
+    if (char *path = ::get_current_dir_name()) {
+        here.path = QFile::decodeName(path);
+        std::free(path); // the C library's own allocation
         return here;
     }
-    // A folder removed while the game runs has no path getcwd gives, but the kernel still tells the
-    // one it had.
-    std::array<char, PATH_MAX> link{};
-    const ssize_t length = ::readlink("/proc/self/cwd", link.data(), link.size());
-    if (length > 0 && static_cast<std::size_t>(length) < link.size()) {
-        QByteArray target(link.data(), length);
-        const QByteArray removed(" (deleted)");
-        if (here.error == ENOENT && target.endsWith(removed))
-            target.chop(removed.size());
-        if (target.startsWith('/'))
-            here.path = QFile::decodeName(target);
-    }
+    here.error = errno;
+    // A folder removed while the game runs has no path the C library gives, but the kernel still
+    // tells the one it had.
+    QString target = QFile::symLinkTarget(QStringLiteral("/proc/self/cwd"));
+    const QString removed = QStringLiteral(" (deleted)");
+    if (here.error == ENOENT && target.endsWith(removed))
+        target.chop(removed.size());
+    if (target.startsWith(QLatin1Char('/')))
+        here.path = target;
     return here;
 }
 
