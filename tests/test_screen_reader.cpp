@@ -166,8 +166,10 @@ private:
     // Why a press sent a reader too many events before its news, or "".
     QString floodBeforeNews();
     // Why a reader had to go through anything before a press's news but the focused control's own
-    // change and the pressed button's states, or "".
-    QString othersBeforeNews(AtspiAccessible *pressed);
+    // change and the pressed button's states, or "". Only the events from the press's own, the
+    // first event it caused, are looked at: a silent press before it leaves its events in the log,
+    // whose controls this press may have taken away.
+    QString othersBeforeNews(AtspiAccessible *pressed, std::size_t from = 0);
     // Presses a key; returns why it could not be pressed, or "".
     static QString pressKey(guint keysym);
     // Compares the log's newest lines and the prompt, as a reader reads them, with the mirror's.
@@ -747,6 +749,7 @@ template <typename Pressing> QString TestScreenReader::pressHeard(Mirror &mirror
     if (!silentBefore_)
         events_->clear();
     *expected = mirror.perform(move);
+    const std::size_t pressedAt = events_->events().size();
     if (QString refused = pressOnProgram(); !refused.isEmpty())
         return refused;
     silentBefore_ = expected->isEmpty();
@@ -756,7 +759,7 @@ template <typename Pressing> QString TestScreenReader::pressHeard(Mirror &mirror
         return unheard;
     if (QString flood = floodBeforeNews(); !flood.isEmpty())
         return flood;
-    if (QString others = othersBeforeNews(buttonOf(move)); !others.isEmpty())
+    if (QString others = othersBeforeNews(buttonOf(move), pressedAt); !others.isEmpty())
         return others;
     return readsAsMirror(mirror);
 }
@@ -776,10 +779,12 @@ bool isNews(const Heard &event)
 
 } // namespace
 
-QString TestScreenReader::othersBeforeNews(AtspiAccessible *pressed)
+QString TestScreenReader::othersBeforeNews(AtspiAccessible *pressed, std::size_t from)
 {
     QStringList others;
-    for (const Heard &event : events_->events()) {
+    const std::vector<Heard> events = events_->events();
+    for (std::size_t at = from; at < events.size(); ++at) {
+        const Heard &event = events[at];
         if (isNews(event))
             break;
         AtspiAccessible *source = event.source.get();
@@ -787,17 +792,20 @@ QString TestScreenReader::othersBeforeNews(AtspiAccessible *pressed)
             others << event.type;
             continue;
         }
-        // The focus moving, and whatever the control that has it says of itself.
-        const bool focus = event.type.startsWith(QStringLiteral("object:state-changed:focused"))
-            || event.type.startsWith(QStringLiteral("focus:")) || hasState(source, ATSPI_STATE_FOCUSED);
-        const bool pressedState = source == pressed && event.type.startsWith(QStringLiteral("object:state-changed:"));
-        // The notification hides before it shows with the new text.
-        const bool notice = role(source) == ATSPI_ROLE_NOTIFICATION;
-        if (!focus && !pressedState && !notice)
-            others << QStringLiteral("%1 %2 from %3 %4")
-                          .arg(event.type)
-                          .arg(event.detail1)
-                          .arg(roleName(source), quoted(name(source)));
+        // The focus moving, and the pressed button's states, are known by the event alone; only the
+        // rest is asked of the program.
+        if (event.type.startsWith(QStringLiteral("object:state-changed:focused"))
+            || event.type.startsWith(QStringLiteral("focus:"))
+            || (source == pressed && event.type.startsWith(QStringLiteral("object:state-changed:"))))
+            continue;
+        // Whatever the control that has the focus says of itself; the notification hides before it
+        // shows with the new text.
+        if (hasState(source, ATSPI_STATE_FOCUSED) || role(source) == ATSPI_ROLE_NOTIFICATION)
+            continue;
+        others << QStringLiteral("%1 %2 from %3 %4")
+                      .arg(event.type)
+                      .arg(event.detail1)
+                      .arg(roleName(source), quoted(name(source)));
     }
     if (others.isEmpty())
         return {};
