@@ -395,27 +395,33 @@ void TFormGame::applyBeforeNews()
     {
         const QuietControls held(QuietControls::Held::Texts, std::move(quiet));
         for (std::size_t i = 0; i < pending_.votes.size() && i < VoteBoxes.size(); ++i) {
-            if (pending_.votes[i] && VoteBoxes[i] != nullptr)
-                showVote(i, *std::exchange(pending_.votes[i], {}));
+            if (VoteBoxes[i] == nullptr)
+                continue;
+            if (const std::optional<QString> vote = std::exchange(pending_.votes[i], {}))
+                showVote(i, *vote);
         }
-        if (pending_.prompt)
-            showPrompt(*std::exchange(pending_.prompt, {}));
+        if (const std::optional<QString> prompt = std::exchange(pending_.prompt, {}))
+            showPrompt(*prompt);
     }
     // The focused control tells its own change first; the main button hands its focus on as it
     // goes grey.
     if (BtnOK->hasFocus()) {
-        if (pending_.caption)
-            showCaption(*std::exchange(pending_.caption, {}));
-        if (pending_.enabled)
-            enableMain(*std::exchange(pending_.enabled, {}));
+        if (const std::optional<QString> caption = std::exchange(pending_.caption, {}))
+            showCaption(*caption);
+        if (const std::optional<bool> enabled = std::exchange(pending_.enabled, {}))
+            enableMain(*enabled);
     }
     for (std::size_t i = 0; i < SeatButtons.size(); ++i) {
         if (SeatButtons[i] == nullptr || SeatButtons[i] != focus)
             continue;
-        if (i < pending_.icons.size() && pending_.icons[i])
-            SeatButtons[i]->setIcon(*std::exchange(pending_.icons[i], {}));
-        if (i < pending_.descriptions.size() && pending_.descriptions[i])
-            describeSeat(i, *std::exchange(pending_.descriptions[i], {}));
+        if (i < pending_.icons.size()) {
+            if (const std::optional<QIcon> icon = std::exchange(pending_.icons[i], {}))
+                SeatButtons[i]->setIcon(*icon);
+        }
+        if (i < pending_.descriptions.size()) {
+            if (const std::optional<QString> description = std::exchange(pending_.descriptions[i], {}))
+                describeSeat(i, *description);
+        }
     }
 }
 

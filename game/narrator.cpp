@@ -96,7 +96,10 @@ bool Narrator::eventFilter(QObject *watched, QEvent *event)
 
 Narrator::Seat *Narrator::seat(std::size_t at)
 {
-    return at < seats_.size() && seats_[at] ? &*seats_[at] : nullptr;
+    if (at >= seats_.size())
+        return nullptr;
+    std::optional<Seat> &slot = seats_[at];
+    return slot ? &*slot : nullptr;
 }
 
 void Narrator::seatMade(std::size_t seat)
