@@ -63,9 +63,8 @@ public:
     {
         if (!log_)
             return {};
-        const QWidget *viewport = log_->viewport();
-        const QRect cell(0, (row() - log_->topRow()) * log_->rowHeight(), viewport->width(), log_->rowHeight());
-        return QRect(viewport->mapToGlobal(cell.topLeft()), cell.size());
+        const QRect cell = log_->rowRect(row());
+        return QRect(log_->viewport()->mapToGlobal(cell.topLeft()), cell.size());
     }
 
     int row() const { return log_ ? log_->count() - 1 - oldestFirst_ : -1; }
@@ -115,7 +114,7 @@ public:
         const QPoint at = log()->viewport()->mapFromGlobal(QPoint(x, y));
         if (!log()->viewport()->rect().contains(at))
             return nullptr;
-        return child(log()->topRow() + at.y() / log()->rowHeight());
+        return child(log()->rowAt(at.y()));
     }
 
 private:
@@ -249,6 +248,11 @@ QRect GameLog::rowRect(int row) const
     return {0, (row - topRow()) * rowHeight(), viewport()->width(), rowHeight()};
 }
 
+int GameLog::rowAt(int y) const
+{
+    return topRow() + y / rowHeight();
+}
+
 bool GameLog::isCut(int row) const
 {
     if (row < 0 || row >= count())
@@ -279,8 +283,7 @@ bool GameLog::viewportEvent(QEvent *event)
 {
     if (event->type() == QEvent::ToolTip) {
         const auto *help = static_cast<QHelpEvent *>(event);
-        const int row = topRow() + help->pos().y() / rowHeight();
-        showLineTip(row, help->globalPos());
+        showLineTip(rowAt(help->pos().y()), help->globalPos());
         return true;
     }
     return QAbstractScrollArea::viewportEvent(event);
@@ -395,7 +398,7 @@ void GameLog::keyPressEvent(QKeyEvent *event)
 
 void GameLog::mousePressEvent(QMouseEvent *event)
 {
-    const int row = topRow() + static_cast<int>(event->position().y()) / rowHeight();
+    const int row = rowAt(static_cast<int>(event->position().y()));
     if (event->button() != Qt::LeftButton || row >= count()) {
         QAbstractScrollArea::mousePressEvent(event);
         return;

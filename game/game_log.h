@@ -40,6 +40,10 @@ public:
     // Index of the row shown at the top of the list, and how many rows the list shows.
     int topRow() const;
     int visibleRows() const;
+    // Where a row stands in the viewport, and the row at a height in it (past the last line when
+    // below it).
+    QRect rowRect(int row) const;
+    int rowAt(int y) const;
     // The current line's row, or -1 while there is none.
     int currentRow() const;
     void setCurrentRow(int row);
@@ -61,7 +65,6 @@ private:
     std::string_view lineAt(std::size_t oldestFirst) const;
     void updateScrollRange();
     void scrollToRow(int row);
-    QRect rowRect(int row) const;
     // Shows a cut row's whole line in a tool tip at its place; hides any tip for a row that fits.
     void showLineTip(int row, const QPoint &globalPos);
     // The tip a player asks for from the keyboard: the current line's, brought into view.
