@@ -4,6 +4,7 @@
 #include "accessibility.h"
 #include "pictures.h"
 #include "quiet_controls.h"
+#include "seat_grid.h"
 #include "text_to_qt.h"
 #include "texts.h"
 
@@ -60,10 +61,6 @@ constexpr int PromptRightGap = 7;
 constexpr int PromptBottomGap = 46;
 constexpr int PromptHeight = 30;
 
-constexpr int SeatColumns = 3;
-constexpr int SeatPitch = 100;
-constexpr int BoxWidth = 80;
-constexpr int BoxHeight = 21;
 constexpr QSize PictureBox{32, 32};
 
 template <typename T> void putPending(std::vector<std::optional<T>> &pending, std::size_t at, T value)
@@ -80,23 +77,6 @@ void setTextIfNew(QLineEdit *box, const QString &text)
 }
 
 } // namespace
-
-QRect TFormGame::seatButtonGeometry(int seat)
-{
-    return {LogWidth + 40 + SeatPitch * (seat % SeatColumns), 20 + SeatPitch * (seat / SeatColumns), 40, 40};
-}
-
-QRect TFormGame::nameBoxGeometry(int seat)
-{
-    return {LogWidth + 20 + SeatPitch * (seat % SeatColumns), 65 + SeatPitch * (seat / SeatColumns), BoxWidth,
-            BoxHeight};
-}
-
-QRect TFormGame::voteBoxGeometry(int seat)
-{
-    return {LogWidth + 20 + SeatPitch * (seat % SeatColumns), 90 + SeatPitch * (seat / SeatColumns), BoxWidth,
-            BoxHeight};
-}
 
 TFormGame::TFormGame(std::unique_ptr<game::Random> random, QWidget *parent)
     : QWidget(parent), random_(std::move(random)), table_(*this, *random_)
@@ -579,7 +559,7 @@ void TFormGame::buildSeat(std::int32_t seat, const QString &seatName)
 {
     const auto at = static_cast<std::size_t>(seat);
     auto *button = new QPushButton(client_);
-    button->setGeometry(seatButtonGeometry(seat));
+    button->setGeometry(game::seatButtonGeometry(seat));
     button->setProperty("tag", seat);
     button->setIconSize(PictureBox);
     connect(button, &QPushButton::clicked, this, [this, button] { buttononclick(button); });
@@ -589,13 +569,13 @@ void TFormGame::buildSeat(std::int32_t seat, const QString &seatName)
 
     auto *name = new QLineEdit(seatName, client_);
     name->setReadOnly(true);
-    name->setGeometry(nameBoxGeometry(seat));
+    name->setGeometry(game::nameBoxGeometry(seat));
     name->setProperty("tag", seat);
     name->setPalette(namePalette_);
 
     auto *vote = new QLineEdit(client_);
     vote->setReadOnly(true);
-    vote->setGeometry(voteBoxGeometry(seat));
+    vote->setGeometry(game::voteBoxGeometry(seat));
     vote->setProperty("tag", seat);
 
     // New widgets join the end of the tab chain, which is already the order wanted: the fixed

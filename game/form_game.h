@@ -8,6 +8,7 @@
 #include "live_region.h"
 #include "narrator.h"
 #include "random.h"
+#include "seat_grid.h"
 #include "table.h"
 #include "view.h"
 
@@ -35,7 +36,7 @@ class TFormGame : public QWidget, private game::View {
 public:
     // The layout's client area, at 96 dots per inch.
     static constexpr QSize ClientSize{488, 428};
-    static constexpr int LogWidth = 177;
+    static constexpr int LogWidth = game::LogWidth;
 
     explicit TFormGame(std::unique_ptr<game::Random> random = std::make_unique<game::ClockRandom>(),
                        QWidget *parent = nullptr);
@@ -82,11 +83,6 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    // Where seat i's controls stand on the client area: rows of three to the right of the log.
-    static QRect seatButtonGeometry(int seat);
-    static QRect nameBoxGeometry(int seat);
-    static QRect voteBoxGeometry(int seat);
-
     // Keeps the frame inside the screen's available area, at most its size, title bar on the screen;
     // centred there too at the first showing.
     void fitToScreen(bool centre);
