@@ -1,4 +1,5 @@
 // Krevel: the application, its title, the main window and the message loop.
+#include "accessibility.h"
 #include "assets.h"
 #include "game.h"
 
@@ -7,6 +8,7 @@
 int main(int argc, char *argv[])
 {
     QApplication application(argc, argv);
+    game::installAccessibleFactories();
     // The title of the error boxes and of the task bar entry. Not the display name: Qt would
     // append that to the window's caption.
     QApplication::setApplicationName(

@@ -11,7 +11,7 @@
 //   show_ratio         <= 1.15   first show of TFormGame with its first game / of the same controls on a bare window
 // Options: --verbose writes what each figure means and what lies behind it to stderr;
 // --only core|window|long|show measures one part alone (for a profiler).
-#include "form_game.h"
+#include "game.h"
 #include "game_log.h"
 #include "grid.h"
 #include "moves.h"

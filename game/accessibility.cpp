@@ -1,4 +1,4 @@
-// The accessible interfaces' factories, installed once.
+// The accessible interfaces' factories, made known to Qt.
 #include "accessibility.h"
 
 #include "game_log.h"
@@ -8,10 +8,6 @@
 
 void game::installAccessibleFactories()
 {
-    static const bool installed = [] {
-        QAccessible::installFactory(gameLogAccessible);
-        QAccessible::installFactory(liveNoticeAccessible);
-        return true;
-    }();
-    Q_UNUSED(installed);
+    QAccessible::installFactory(gameLogAccessible);
+    QAccessible::installFactory(liveNoticeAccessible);
 }

@@ -3,10 +3,9 @@
 
 namespace game {
 
-// Installs the factories of the game log's and the live region's interfaces, once however often it
-// is called. The window calls it as it is made; a test that makes one of those controls alone calls
-// it too. (A start-up function in this static library would be dropped from a program that names
-// nothing of its file.)
+// Installs the factories of the game log's and the live region's interfaces. Called once where the
+// program starts, and by a test that reads those controls as a reader does: Qt keeps each factory
+// it is given, once for each call.
 void installAccessibleFactories();
 
 } // namespace game

@@ -1,10 +1,13 @@
-// The main window's layout, anchoring, scrolling and error box, and its side of the view.
+// The main window's controls, their anchoring and scrolling, the wiring of clicks and keys, and
+// what each step changed applied to the controls.
 #include "form_game.h"
 
-#include "accessibility.h"
-#include "pictures.h"
-#include "quiet_controls.h"
-#include "seat_grid.h"
+#include "first_activation.h"
+#include "game_keys.h"
+#include "game_log.h"
+#include "help_window.h"
+#include "narrator.h"
+#include "shortcut_button.h"
 #include "text_to_qt.h"
 #include "texts.h"
 
@@ -13,13 +16,11 @@
 #include <QEvent>
 #include <QGuiApplication>
 #include <QIcon>
-#include <QMessageBox>
+#include <QLineEdit>
 #include <QPixmap>
 #include <QScopedValueRollback>
-#include <QScopeGuard>
 #include <QScreen>
 #include <QScrollArea>
-#include <QTimer>
 #include <QVBoxLayout>
 #include <QWindow>
 
@@ -30,19 +31,6 @@
 using game::toQString;
 
 namespace {
-
-// What a screen reader says of a seat's picture: the role when one is shown, or that it is out.
-QString describePicture(std::string_view file)
-{
-    const QString name = toQString(file);
-    if (name.compare(toQString(game::text::PictureEliminated), Qt::CaseInsensitive) == 0)
-        return toQString(game::text::AccessibleEliminated);
-    for (std::size_t role = 0; role < game::text::RolePictures.size(); ++role) {
-        if (name.compare(toQString(game::text::RolePictures[role]), Qt::CaseInsensitive) == 0)
-            return toQString(game::text::RoleNames[role]);
-    }
-    return {};
-}
 
 QFont pixelFont(const QString &family, int pixels)
 {
@@ -63,13 +51,6 @@ constexpr int PromptHeight = 30;
 
 constexpr QSize PictureBox{32, 32};
 
-template <typename T> void putPending(std::vector<std::optional<T>> &pending, std::size_t at, T value)
-{
-    if (pending.size() <= at)
-        pending.resize(at + 1);
-    pending[at] = std::move(value);
-}
-
 void setTextIfNew(QLineEdit *box, const QString &text)
 {
     if (box->text() != text)
@@ -79,11 +60,9 @@ void setTextIfNew(QLineEdit *box, const QString &text)
 } // namespace
 
 TFormGame::TFormGame(std::unique_ptr<game::Random> random, QWidget *parent)
-    : QWidget(parent), random_(std::move(random)), table_(*this, *random_)
+    : QWidget(parent), random_(std::move(random)), table_(collector_, *random_), steps_(this)
 {
-    game::installAccessibleFactories();
     narrator_ = new Narrator(this);
-    keys_ = new GameKeys(this);
     setObjectName(QStringLiteral("FormGame"));
     setWindowTitle(toQString(game::text::Caption));
     setGeometry(192, 114, ClientSize.width(), ClientSize.height());
@@ -120,12 +99,11 @@ TFormGame::TFormGame(std::unique_ptr<game::Random> random, QWidget *parent)
     ListGame->setGeometry(0, 0, LogWidth, 33);
     ListGame->setAccessibleName(toQString(game::text::AccessibleLog));
 
-    BtnOK = new QPushButton(toQString(game::text::MainButtonAtCreation), client_);
+    BtnOK = new ShortcutButton(toQString(game::text::MainButtonAtCreation), client_);
     BtnOK->setObjectName(QStringLiteral("BtnOK"));
     BtnOK->setGeometry(351, 391, MainSize.width(), MainSize.height());
     connect(BtnOK, &QPushButton::clicked, this, &TFormGame::BtnOKClick);
-    // Its shortcut is Return, which a reader says with it; the narrator's keys press it, the
-    // keypad's Enter too.
+    // Its shortcut is Return, which a reader says with it.
     BtnOK->setShortcut(QKeySequence(Qt::Key_Return));
 
     EditHelp = new QLineEdit(client_);
@@ -138,16 +116,12 @@ TFormGame::TFormGame(std::unique_ptr<game::Random> random, QWidget *parent)
     setTabOrder(ListGame, BtnOK);
     setTabOrder(BtnOK, EditHelp);
 
-    // A key does what the click does, at once, without a button's tenth of a second of a pressed
-    // look, so that its news is not held back. A grey or missing control does nothing.
-    connect(keys_, &GameKeys::mainPressed, BtnOK, &QPushButton::click);
-    connect(keys_, &GameKeys::seatPressed, this, [this](int seat) {
-        QPushButton *button = SeatButtons.at(static_cast<std::size_t>(seat));
-        if (button != nullptr && button->isVisible())
-            button->click();
-    });
-    connect(keys_, &GameKeys::lastNewsAsked, narrator_, &Narrator::sayLastNews);
-    connect(keys_, &GameKeys::tableAsked, narrator_, &Narrator::sayTable);
+    auto *keys = new GameKeys(this);
+    // A grey main button takes no press.
+    connect(keys, &GameKeys::mainPressed, BtnOK, &QPushButton::click);
+    connect(keys, &GameKeys::lastNewsAsked, narrator_, &Narrator::sayLastNews);
+    connect(keys, &GameKeys::tableAsked, narrator_, &Narrator::sayTable);
+    connect(new FirstActivation(this), &FirstActivation::reached, narrator_, &Narrator::windowFirstActive);
     // The help is made once the first game has been told, so that F1 only shows it; queued, so that
     // whatever its making tells a reader comes after that news.
     connect(narrator_, &Narrator::firstNewsTold, this, &TFormGame::makeHelp, Qt::QueuedConnection);
@@ -165,18 +139,22 @@ TFormGame::TFormGame(std::unique_ptr<game::Random> random, QWidget *parent)
     connect(quitting, &QAction::triggered, this, &QWidget::close);
     addAction(quitting);
 
-    errorBox_ = [](QWidget *owner, const QString &title, const QString &message) {
-        QMessageBox box(QMessageBox::Critical, title, message, QMessageBox::Ok, owner);
-        // The message names a file's path, which a player may want to copy.
-        box.setTextInteractionFlags(Qt::TextSelectableByMouse);
-        box.exec();
-    };
     FormCreate();
 }
 
 TFormGame::~TFormGame()
 {
     FormDestroy();
+}
+
+const LiveRegion &TFormGame::liveRegion() const
+{
+    return narrator_->liveRegion();
+}
+
+QString TFormGame::lastNews() const
+{
+    return narrator_->lastNews();
 }
 
 void TFormGame::FormCreate()
@@ -193,6 +171,8 @@ void TFormGame::FormShow()
 void TFormGame::FormDestroy()
 {
     table_.FormDestroy();
+    // The seats' controls go now, as the table let them go, before the window's own.
+    showAll(collector_.take());
 }
 
 void TFormGame::FormResize()
@@ -270,183 +250,215 @@ void TFormGame::fitToScreen(bool centre)
 
 template <typename Handler> void TFormGame::step(Handler &&handler, News news)
 {
-    if (stepping_)
-        return;
-    const QScopedValueRollback stepping(stepping_, true);
-    std::optional<QString> error;
-    {
-        // The error box shows over all the step did so far, and the news goes out after the box,
-        // which would cut it off. Without a box, what the focused control shows goes out before the
-        // news, the rest after it, so that a reader has nothing else to go through first.
-        const auto shown = qScopeGuard(
-            [this, &error, news] { applyPending(news == News::Told && !error ? Apply::BeforeNews : Apply::All); });
-        try {
-            handler();
-        } catch (const game::PictureError &failure) {
-            error = failure.message();
+    steps_.run(std::forward<Handler>(handler),
+               [this, news](const std::optional<QString> &error) { showStep(collector_.take(), news, error); });
+}
+
+void TFormGame::showStep(const StepChanges &changes, News news, const std::optional<QString> &error)
+{
+    if (news == News::Told && !error) {
+        // A reader hears the focused control's own change, then the news, then nothing it has to
+        // go through first: the other controls change after it, for when the reader gets there.
+        StepChanges rest = changes;
+        showFocused(rest);
+        narrator_->tell(changes);
+        showAll(rest);
+    } else {
+        // The error box shows over all the step did, and its news follows the box.
+        showAll(changes);
+        if (error) {
+            const bool first = news == News::AtFirstActivation;
+            if (first)
+                narrator_->holdFirstNews(true);
+            steps_.report(*error, showing_, [this, first] {
+                if (first)
+                    narrator_->holdFirstNews(false);
+            });
         }
+        if (news == News::Told)
+            narrator_->tell(changes);
+        else if (news == News::AtFirstActivation)
+            narrator_->tellAtFirstActivation(changes);
+        else
+            narrator_->keep(changes);
     }
-    if (error)
-        reportError(*error);
-    const StepShown shown = std::exchange(stepShown_, StepShown{});
-    if (news == News::Told)
-        narrator_->tell(shown);
-    else if (news == News::AtFirstActivation)
-        narrator_->tellAtFirstActivation(shown);
-    else
-        narrator_->keep(shown);
-    applyPending(Apply::All);
     // After the news: the scroll bar's move is an event of its own, and would come before it.
-    if (!shown.lines.isEmpty())
+    if (!changes.lines.isEmpty())
         ListGame->scrollToNewest();
 }
 
-void TFormGame::changed()
+void TFormGame::showFocused(StepChanges &changes)
 {
-    if (!stepping_) {
-        applyPending(Apply::All);
-        passOnUnstepped();
+    for (const QString &line : std::exchange(changes.lines, {})) {
+        const QByteArray text = line.toUtf8();
+        ListGame->insertLine(std::string_view(text.constData(), static_cast<std::size_t>(text.size())));
     }
-}
-
-void TFormGame::passOnUnstepped()
-{
-    narrator_->keep(std::exchange(stepShown_, StepShown{}));
-}
-
-void TFormGame::applyPending(Apply apply)
-{
-    // A seat control that had the focus is gone: its successor takes it at once, and a reader's
-    // focus moves there before the news, which it would cut off later.
-    if (apply == Apply::BeforeNews && !lostFocus_) {
-        applyBeforeNews();
-        return;
-    }
-    Pending pending = std::exchange(pending_, Pending{});
-    // The seats gone in the step, kept past its news, go before their successors come.
-    for (QWidget *control : std::exchange(doomed_, {}))
-        delete control;
-    for (const std::int32_t seat : pending.newSeats) {
-        const auto at = static_cast<std::size_t>(seat);
-        std::optional<QString> name = at < pending.names.size() ? std::exchange(pending.names[at], {}) : std::nullopt;
-        buildSeat(seat, name.value_or(QString()));
-        if (const std::optional<QIcon> icon
-            = at < pending.icons.size() ? std::exchange(pending.icons[at], {}) : std::nullopt)
-            SeatButtons[at]->setIcon(*icon);
-    }
-    for (std::size_t i = 0; i < pending.icons.size(); ++i) {
-        const std::optional<QIcon> &icon = pending.icons[i];
-        if (icon && i < SeatButtons.size() && SeatButtons[i] != nullptr)
-            SeatButtons[i]->setIcon(*icon);
-    }
-    for (std::size_t i = 0; i < pending.names.size(); ++i) {
-        const std::optional<QString> &name = pending.names[i];
-        if (name && i < NameBoxes.size() && NameBoxes[i] != nullptr)
-            nameSeat(i, *name);
-    }
-    for (std::size_t i = 0; i < pending.votes.size(); ++i) {
-        if (const std::optional<QString> &vote = pending.votes[i])
-            showVote(i, *vote);
-    }
-    for (std::size_t i = 0; i < pending.descriptions.size(); ++i) {
-        if (const std::optional<QString> &description = pending.descriptions[i])
-            describeSeat(i, *description);
-    }
-    if (pending.prompt)
-        showPrompt(*pending.prompt);
-    if (pending.caption)
-        showCaption(*pending.caption);
-    if (pending.enabled)
-        enableMain(*pending.enabled);
-}
-
-void TFormGame::applyBeforeNews()
-{
     const QWidget *focus = QApplication::focusWidget();
-    // The texts of the boxes that do not have the focus change without an event: a reader asks for
-    // them when it gets there. A new seat's box is made after the news, its text with it.
-    std::vector<const QObject *> quiet;
-    for (std::size_t i = 0; i < pending_.votes.size() && i < VoteBoxes.size(); ++i) {
-        if (pending_.votes[i] && VoteBoxes[i] != nullptr && VoteBoxes[i] != focus)
-            quiet.push_back(VoteBoxes[i]);
-    }
-    if (EditHelp != focus)
-        quiet.push_back(EditHelp);
-    {
-        const QuietControls held(QuietControls::Held::Texts, std::move(quiet));
-        for (std::size_t i = 0; i < pending_.votes.size() && i < VoteBoxes.size(); ++i) {
-            if (VoteBoxes[i] == nullptr)
-                continue;
-            if (const std::optional<QString> vote = std::exchange(pending_.votes[i], {}))
-                showVote(i, *vote);
-        }
-        if (const std::optional<QString> prompt = std::exchange(pending_.prompt, {}))
-            showPrompt(*prompt);
-    }
-    // The focused control tells its own change first; the main button hands its focus on as it
-    // goes grey.
-    if (BtnOK->hasFocus()) {
-        if (const std::optional<QString> caption = std::exchange(pending_.caption, {}))
-            showCaption(*caption);
-        if (const std::optional<bool> enabled = std::exchange(pending_.enabled, {}))
-            enableMain(*enabled);
-    }
-    for (std::size_t i = 0; i < SeatButtons.size(); ++i) {
-        if (SeatButtons[i] == nullptr || SeatButtons[i] != focus)
+    if (focus == nullptr)
+        return;
+    for (std::size_t at = 0; at < changes.seats.size(); ++at) {
+        SeatChanges &seat = changes.seats[at];
+        if (at >= SeatButtons.size() || SeatButtons[at] == nullptr)
             continue;
-        if (i < pending_.icons.size()) {
-            if (const std::optional<QIcon> icon = std::exchange(pending_.icons[i], {}))
-                SeatButtons[i]->setIcon(*icon);
+        const std::array<const QWidget *, 3> controls{SeatButtons[at], NameBoxes[at], VoteBoxes[at]};
+        if (seat.gone && std::ranges::find(controls, focus) != controls.end()) {
+            // The focus goes with its seat to the successor at once, and a reader follows it there
+            // before the news, which it would cut off later.
+            showAll(std::exchange(changes, StepChanges{}));
+            return;
         }
-        if (i < pending_.descriptions.size()) {
-            if (const std::optional<QString> description = std::exchange(pending_.descriptions[i], {}))
-                describeSeat(i, *description);
+        if (focus == SeatButtons[at]) {
+            SeatChanges own;
+            own.picture = std::exchange(seat.picture, {});
+            own.description = std::exchange(seat.description, {});
+            showSeat(at, own);
+        } else if (focus == NameBoxes[at] && seat.name) {
+            SeatChanges own;
+            own.name = std::exchange(seat.name, {});
+            showSeat(at, own);
+        } else if (focus == VoteBoxes[at] && seat.vote) {
+            SeatChanges own;
+            own.vote = std::exchange(seat.vote, {});
+            showSeat(at, own);
         }
+    }
+    if (focus == BtnOK) {
+        // A main button that goes grey hands its focus on to the prompt, which shows its new text
+        // as the reader gets there.
+        if (changes.enabled == false && changes.prompt)
+            showPrompt(*std::exchange(changes.prompt, {}));
+        showMain(changes);
+    } else if (focus == EditHelp && changes.prompt) {
+        showPrompt(*std::exchange(changes.prompt, {}));
     }
 }
 
-void TFormGame::showVote(std::size_t seat, const QString &vote)
+void TFormGame::showAll(const StepChanges &changes)
 {
-    if (seat >= VoteBoxes.size() || VoteBoxes[seat] == nullptr)
-        return;
-    setTextIfNew(VoteBoxes[seat], vote);
-    narrator_->seatVoted(seat, vote);
+    for (const QString &line : changes.lines) {
+        const QByteArray text = line.toUtf8();
+        ListGame->insertLine(std::string_view(text.constData(), static_cast<std::size_t>(text.size())));
+    }
+    // The seats that went, before their successors come; a control of theirs that had the focus
+    // hands it to its successor, which stays where it was in the tab chain.
+    std::optional<std::pair<std::size_t, std::size_t>> lostFocus;
+    const QWidget *focus = QApplication::focusWidget();
+    for (std::size_t at = 0; at < changes.seats.size(); ++at) {
+        if (!changes.seats[at].gone || at >= SeatButtons.size())
+            continue;
+        const std::array<const QWidget *, 3> controls{SeatButtons[at], NameBoxes[at], VoteBoxes[at]};
+        if (const auto place = std::ranges::find(controls, focus); focus != nullptr && place != controls.end())
+            lostFocus = std::make_pair(at, static_cast<std::size_t>(place - controls.begin()));
+        removeSeat(at);
+    }
+    for (std::size_t at = 0; at < changes.seats.size(); ++at) {
+        const SeatChanges &seat = changes.seats[at];
+        if (seat.made)
+            makeSeat(at, seat.name.value_or(QString()));
+        if (lostFocus && lostFocus->first == at && seat.made) {
+            const std::array<QWidget *, 3> controls{SeatButtons[at], NameBoxes[at], VoteBoxes[at]};
+            controls.at(lostFocus->second)->setFocus(Qt::OtherFocusReason);
+        }
+        showSeat(at, seat);
+    }
+    if (changes.prompt)
+        showPrompt(*changes.prompt);
+    showMain(changes);
 }
 
-void TFormGame::describeSeat(std::size_t seat, const QString &description)
+void TFormGame::showSeat(std::size_t at, const SeatChanges &changes)
 {
-    QPushButton *button = seat < SeatButtons.size() ? SeatButtons[seat] : nullptr;
-    if (button == nullptr)
+    if (at >= SeatButtons.size() || SeatButtons[at] == nullptr)
         return;
-    if (button->accessibleDescription() != description)
-        button->setAccessibleDescription(description);
-    narrator_->seatDescribed(seat, description);
+    if (changes.name && NameBoxes[at]->text() != *changes.name) {
+        NameBoxes[at]->setText(*changes.name);
+        SeatButtons[at]->setAccessibleName(*changes.name);
+        NameBoxes[at]->setAccessibleName(toQString(game::text::AccessibleNameOf) + *changes.name);
+        VoteBoxes[at]->setAccessibleName(toQString(game::text::AccessibleVoteOf) + *changes.name);
+    }
+    if (changes.vote)
+        setTextIfNew(VoteBoxes[at], *changes.vote);
+    if (changes.picture)
+        SeatButtons[at]->setIcon(QIcon(QPixmap::fromImage(*changes.picture)));
+    if (changes.description && SeatButtons[at]->accessibleDescription() != *changes.description)
+        SeatButtons[at]->setAccessibleDescription(*changes.description);
 }
 
 void TFormGame::showPrompt(const QString &prompt)
 {
     setTextIfNew(EditHelp, prompt);
-    stepShown_.prompt = prompt;
 }
 
-void TFormGame::showCaption(const QString &caption)
+void TFormGame::showMain(const StepChanges &changes)
 {
-    if (BtnOK->text() == caption)
-        return;
-    // A button's new text brings the shortcut of its mnemonic, here none, in place of Return.
-    BtnOK->setText(caption);
-    BtnOK->setShortcut(QKeySequence(Qt::Key_Return));
+    if (changes.caption && BtnOK->text() != *changes.caption) {
+        // A button's new text brings the shortcut of its mnemonic, here none, in place of Return.
+        BtnOK->setText(*changes.caption);
+        BtnOK->setShortcut(QKeySequence(Qt::Key_Return));
+    }
+    if (changes.enabled && BtnOK->isEnabled() != *changes.enabled) {
+        // A button that goes grey hands its focus on, as Qt would, to the prompt; but as a plain
+        // move, not a step of the tab chain, which would select the prompt's text for a reader.
+        if (!*changes.enabled && BtnOK->hasFocus())
+            EditHelp->setFocus(Qt::OtherFocusReason);
+        BtnOK->setEnabled(*changes.enabled);
+    }
+    if (changes.mainShown)
+        BtnOK->show();
 }
 
-void TFormGame::enableMain(bool enabled)
+void TFormGame::removeSeat(std::size_t at)
 {
-    if (BtnOK->isEnabled() == enabled)
-        return;
-    // A button that goes grey hands its focus on, as Qt would, to the prompt; but as a plain move,
-    // not a step of the tab chain, which would select the prompt's text for a reader.
-    if (!enabled && BtnOK->hasFocus())
-        EditHelp->setFocus(Qt::OtherFocusReason);
-    BtnOK->setEnabled(enabled);
+    // Deleting a child takes it out of the window first, button first as it was made.
+    delete std::exchange(SeatButtons[at], nullptr);
+    delete std::exchange(NameBoxes[at], nullptr);
+    delete std::exchange(VoteBoxes[at], nullptr);
+}
+
+void TFormGame::makeSeat(std::size_t at, const QString &name)
+{
+    if (SeatButtons.size() <= at) {
+        SeatButtons.resize(at + 1, nullptr);
+        NameBoxes.resize(at + 1, nullptr);
+        VoteBoxes.resize(at + 1, nullptr);
+    }
+    const int seat = static_cast<int>(at);
+    auto *button = new ShortcutButton(client_);
+    button->setGeometry(game::seatButtonGeometry(seat));
+    button->setProperty("tag", seat);
+    button->setIconSize(PictureBox);
+    connect(button, &QPushButton::clicked, this, [this, button] { buttononclick(button); });
+    // The seat's number is its key, which a reader says with the button.
+    if (seat < 10)
+        button->setShortcut(QKeySequence(static_cast<Qt::Key>(Qt::Key_0 + seat)));
+
+    // Made with its name, so that a reader learns it with the box.
+    auto *nameBox = new QLineEdit(name, client_);
+    nameBox->setReadOnly(true);
+    nameBox->setGeometry(game::nameBoxGeometry(seat));
+    nameBox->setProperty("tag", seat);
+    nameBox->setPalette(namePalette_);
+
+    auto *vote = new QLineEdit(client_);
+    vote->setReadOnly(true);
+    vote->setGeometry(game::voteBoxGeometry(seat));
+    vote->setProperty("tag", seat);
+
+    if (!name.isEmpty()) {
+        button->setAccessibleName(name);
+        nameBox->setAccessibleName(toQString(game::text::AccessibleNameOf) + name);
+        vote->setAccessibleName(toQString(game::text::AccessibleVoteOf) + name);
+    }
+    // New widgets join the end of the tab chain, which is already the order wanted: the fixed
+    // controls, then seat by seat its button, name box and vote box.
+    SeatButtons[at] = button;
+    NameBoxes[at] = nameBox;
+    VoteBoxes[at] = vote;
+    button->show();
+    nameBox->show();
+    vote->show();
+    const QRect grid = button->geometry() | nameBox->geometry() | vote->geometry();
+    client_->setMinimumSize(client_->minimumSize().expandedTo(QSize(grid.right() + 1, grid.bottom() + 1)));
 }
 
 void TFormGame::showHelp()
@@ -475,21 +487,6 @@ void TFormGame::makeHelp()
     connect(help_, &QDialog::finished, this, [this] { activateWindow(); });
 }
 
-void TFormGame::reportError(const QString &message)
-{
-    const QString title = toQString(game::text::ApplicationTitle);
-    if (showing_) {
-        // The first game's news follows the box, as a press's news does.
-        narrator_->holdFirstNews(true);
-        QTimer::singleShot(0, this, [this, title, message] {
-            errorBox_(this, title, message);
-            narrator_->holdFirstNews(false);
-        });
-        return;
-    }
-    errorBox_(this, title, message);
-}
-
 void TFormGame::init(quint8 n)
 {
     step([this, n] { table_.init(n); }, News::Untold);
@@ -507,162 +504,4 @@ void TFormGame::buttononclick(QObject *sender)
         return;
     const int seat = tag.toInt();
     step([this, seat] { table_.buttononclick(seat); }, News::Told);
-}
-
-void TFormGame::insertLogLine(std::string_view line)
-{
-    ListGame->insertLine(line);
-    stepShown_.lines << toQString(line);
-    if (!stepping_)
-        passOnUnstepped();
-}
-
-void TFormGame::setPrompt(std::string_view text)
-{
-    pending_.prompt = toQString(text);
-    changed();
-}
-
-void TFormGame::setMainCaption(std::string_view caption)
-{
-    pending_.caption = toQString(caption);
-    changed();
-}
-
-void TFormGame::setMainEnabled(bool enabled)
-{
-    pending_.enabled = enabled;
-    changed();
-}
-
-void TFormGame::showMainButton()
-{
-    BtnOK->show();
-}
-
-void TFormGame::createSeat(std::int32_t seat)
-{
-    const auto at = static_cast<std::size_t>(seat);
-    if (SeatButtons.size() <= at) {
-        SeatButtons.resize(at + 1, nullptr);
-        NameBoxes.resize(at + 1, nullptr);
-        VoteBoxes.resize(at + 1, nullptr);
-        keys_->setSeats(static_cast<int>(SeatButtons.size()));
-    }
-    // Made at the step's end with its name: made now, it would be named twice over, and a reader
-    // sent every step, for controls it has never seen.
-    pending_.newSeats.push_back(seat);
-    changed();
-}
-
-void TFormGame::buildSeat(std::int32_t seat, const QString &seatName)
-{
-    const auto at = static_cast<std::size_t>(seat);
-    auto *button = new QPushButton(client_);
-    button->setGeometry(game::seatButtonGeometry(seat));
-    button->setProperty("tag", seat);
-    button->setIconSize(PictureBox);
-    connect(button, &QPushButton::clicked, this, [this, button] { buttononclick(button); });
-    // The seat's number is its key, which a reader says with the button.
-    if (seat < 10)
-        button->setShortcut(QKeySequence(static_cast<Qt::Key>(Qt::Key_0 + seat)));
-
-    auto *name = new QLineEdit(seatName, client_);
-    name->setReadOnly(true);
-    name->setGeometry(game::nameBoxGeometry(seat));
-    name->setProperty("tag", seat);
-    name->setPalette(namePalette_);
-
-    auto *vote = new QLineEdit(client_);
-    vote->setReadOnly(true);
-    vote->setGeometry(game::voteBoxGeometry(seat));
-    vote->setProperty("tag", seat);
-
-    // New widgets join the end of the tab chain, which is already the order wanted: the fixed
-    // controls, then seat by seat its button, name box and vote box.
-    SeatButtons[at] = button;
-    NameBoxes[at] = name;
-    VoteBoxes[at] = vote;
-    narrator_->seatMade(at);
-    {
-        // A reader learns the new controls as they join the window, names and states and all.
-        const QuietControls quiet(QuietControls::Held::NamesAndShowing, {button, name, vote});
-        if (!seatName.isEmpty())
-            nameSeat(at, seatName);
-        button->show();
-        name->show();
-        vote->show();
-    }
-    if (lostFocus_ && lostFocus_->first == seat) {
-        const std::array<QWidget *, 3> controls{button, name, vote};
-        controls.at(static_cast<std::size_t>(lostFocus_->second))->setFocus(Qt::OtherFocusReason);
-        lostFocus_.reset();
-    }
-    const QRect grid = button->geometry() | name->geometry() | vote->geometry();
-    client_->setMinimumSize(client_->minimumSize().expandedTo(QSize(grid.right() + 1, grid.bottom() + 1)));
-}
-
-void TFormGame::nameSeat(std::size_t at, const QString &text)
-{
-    setTextIfNew(NameBoxes[at], text);
-    narrator_->seatNamed(at, text);
-    SeatButtons[at]->setAccessibleName(text);
-    NameBoxes[at]->setAccessibleName(toQString(game::text::AccessibleNameOf) + text);
-    VoteBoxes[at]->setAccessibleName(toQString(game::text::AccessibleVoteOf) + text);
-}
-
-void TFormGame::destroySeat(std::int32_t seat)
-{
-    const auto at = static_cast<std::size_t>(seat);
-    if (at >= SeatButtons.size())
-        return;
-    std::erase(pending_.newSeats, seat);
-    for (auto *texts : {&pending_.votes, &pending_.descriptions, &pending_.names}) {
-        if (at < texts->size())
-            (*texts)[at].reset();
-    }
-    if (at < pending_.icons.size())
-        pending_.icons[at].reset();
-    const std::array<QWidget *, 3> controls{SeatButtons[at], NameBoxes[at], VoteBoxes[at]};
-    for (int place = 0; place < 3; ++place) {
-        if (controls.at(static_cast<std::size_t>(place)) != nullptr
-            && controls.at(static_cast<std::size_t>(place))->hasFocus())
-            lostFocus_ = std::make_pair(seat, place);
-    }
-    // Deleting a child takes it out of the window first, button first as it was made. In a step,
-    // the seat goes after the news, unless one of its controls has the focus, which a reader
-    // follows at once.
-    for (QWidget *control : controls) {
-        if (stepping_ && !lostFocus_)
-            doomed_.push_back(control);
-        else
-            delete control;
-    }
-    narrator_->seatGone(at);
-    SeatButtons[at] = nullptr;
-    NameBoxes[at] = nullptr;
-    VoteBoxes[at] = nullptr;
-}
-
-void TFormGame::setSeatName(std::int32_t seat, std::string_view name)
-{
-    putPending(pending_.names, static_cast<std::size_t>(seat), toQString(name));
-    changed();
-}
-
-void TFormGame::setSeatVote(std::int32_t seat, std::string_view text)
-{
-    putPending(pending_.votes, static_cast<std::size_t>(seat), toQString(text));
-    changed();
-}
-
-void TFormGame::setSeatPicture(std::int32_t seat, std::string_view file)
-{
-    // Loaded now, where the rules ask for it, so that a failed load ends the step here; shown with
-    // the rest.
-    const QImage picture = game::loadPicture(toQString(file));
-    const auto at = static_cast<std::size_t>(seat);
-    putPending(pending_.icons, at, QIcon(QPixmap::fromImage(picture)));
-    putPending(pending_.descriptions, at, describePicture(file));
-    changed();
 }

@@ -1,36 +1,34 @@
-// TFormGame: the main window. It builds the controls, shows what the table tells it, and forwards
-// the clicks and the keys to the table.
+// TFormGame: the main window. It builds the controls, wires them to the table, and applies what
+// each step changed to them.
 #pragma once
 
-#include "game_keys.h"
-#include "game_log.h"
-#include "help_window.h"
-#include "live_region.h"
-#include "narrator.h"
 #include "random.h"
 #include "seat_grid.h"
+#include "step_changes.h"
+#include "step_collector.h"
+#include "step_scope.h"
 #include "table.h"
-#include "view.h"
 
-#include <QIcon>
-#include <QLineEdit>
-#include <QMargins>
 #include <QPalette>
 #include <QPointer>
-#include <QPushButton>
-#include <QRect>
-#include <QStringList>
 #include <QWidget>
 
-#include <functional>
+#include <cstdint>
 #include <memory>
 #include <optional>
-#include <utility>
 #include <vector>
 
+class FirstActivation;
+class GameKeys;
+class GameLog;
+class HelpWindow;
+class LiveRegion;
+class Narrator;
+class QLineEdit;
+class QPushButton;
 class QScrollArea;
 
-class TFormGame : public QWidget, private game::View {
+class TFormGame : public QWidget {
     Q_OBJECT
 
 public:
@@ -54,17 +52,14 @@ public:
     QScrollArea *scrollArea() const { return scroller_; }
     QWidget *clientArea() const { return client_; }
 
-    // Shows a picture error; tests replace it to keep the suite free of modal boxes.
-    using ErrorBox = std::function<void(QWidget *parent, const QString &title, const QString &message)>;
-    void setErrorBox(ErrorBox box) { errorBox_ = std::move(box); }
+    using ErrorBox = StepScope::ErrorBox;
+    void setErrorBox(ErrorBox box) { steps_.setErrorBox(std::move(box)); }
 
     // What a screen reader was last told, for tests that read it without one.
-    const LiveRegion &liveRegion() const { return narrator_->liveRegion(); }
-    // What the table shows now, seat by seat, then the prompt: what T says.
-    QString tableNews() const { return narrator_->tableNews(); }
+    const LiveRegion &liveRegion() const;
     // What the last press that changed anything was heard to say, the first game's news before any
     // press: what L says.
-    QString lastNews() const { return narrator_->lastNews(); }
+    QString lastNews() const;
 
     GameLog *ListGame = nullptr;
     QPushButton *BtnOK = nullptr;
@@ -97,74 +92,31 @@ private:
     // Whether a step tells a screen reader what it did: a press does, the first showing once the
     // window is first active, a game dealt by a call of init not.
     enum class News : std::uint8_t { Told, AtFirstActivation, Untold };
-    // Runs one step a player caused, or the first showing, as one scope: what the table shows waits
-    // for its end and is shown once, on every way out; a picture that fails to load ends the step
-    // and is reported over what it showed; then the news goes out.
     template <typename Handler> void step(Handler &&handler, News news);
-    void reportError(const QString &message);
+    // Applies what a step changed, in a reader's order: the log's new lines and what the focused
+    // control itself shows, then the news (after the error box, where there is one), then the rest.
+    void showStep(const StepChanges &changes, News news, const std::optional<QString> &error);
+    // Shows the log's new lines and what the focused control shows of the step, taking them out of
+    // the changes; all of it where the focus was on a seat that went.
+    void showFocused(StepChanges &changes);
+    void showAll(const StepChanges &changes);
+    void showSeat(std::size_t at, const SeatChanges &changes);
+    void showPrompt(const QString &prompt);
+    void showMain(const StepChanges &changes);
+    void removeSeat(std::size_t at);
+    void makeSeat(std::size_t at, const QString &name);
     // The help window, made hidden ahead of the first F1.
     void makeHelp();
-    // Something the table shows has changed: shown at once, or at the running step's end.
-    void changed();
-    // Shows what waited for the step's end; a reader then gets one event per control that changed.
-    // Before a press's news: the boxes' texts, and what the focused control shows; all of it else.
-    enum class Apply : std::uint8_t { BeforeNews, All };
-    void applyPending(Apply apply);
-    void applyBeforeNews();
-    void showVote(std::size_t seat, const QString &vote);
-    void describeSeat(std::size_t seat, const QString &description);
-    void showPrompt(const QString &prompt);
-    void showCaption(const QString &caption);
-    void enableMain(bool enabled);
-
-    // Hands the narrator what the table showed since it was last handed anything, outside a step.
-    void passOnUnstepped();
-
-    void insertLogLine(std::string_view line) override;
-    void setPrompt(std::string_view text) override;
-    void setMainCaption(std::string_view caption) override;
-    void setMainEnabled(bool enabled) override;
-    void showMainButton() override;
-    void createSeat(std::int32_t seat) override;
-    void destroySeat(std::int32_t seat) override;
-    void setSeatName(std::int32_t seat, std::string_view name) override;
-    void setSeatVote(std::int32_t seat, std::string_view text) override;
-    void setSeatPicture(std::int32_t seat, std::string_view file) override;
-    // Makes seat i's controls, named when a name is given.
-    void buildSeat(std::int32_t seat, const QString &seatName);
-    void nameSeat(std::size_t at, const QString &text);
 
     std::unique_ptr<game::Random> random_;
+    StepCollector collector_;
     game::Table table_;
+    StepScope steps_;
     QScrollArea *scroller_ = nullptr;
     QWidget *client_ = nullptr;
     QPalette namePalette_;
-    ErrorBox errorBox_;
     Narrator *narrator_ = nullptr;
-    GameKeys *keys_ = nullptr;
     QPointer<HelpWindow> help_;
-    // What the running step showed as the table gave it, for the narrator.
-    StepShown stepShown_;
-    // What a step sets on the seats, the prompt and the main button, shown once at its end: a vote
-    // box can change a dozen times in one press, and a reader would be sent every step.
-    struct Pending {
-        std::vector<std::int32_t> newSeats;
-        std::vector<std::optional<QString>> names;
-        std::vector<std::optional<QIcon>> icons;
-        std::vector<std::optional<QString>> votes;
-        std::vector<std::optional<QString>> descriptions;
-        std::optional<QString> prompt;
-        std::optional<QString> caption;
-        std::optional<bool> enabled;
-    };
-    Pending pending_;
-    // The seat control that had the focus as its seat went, by seat and place (button, name, vote):
-    // its successor takes the focus, which stays where it was in the tab chain.
-    std::optional<std::pair<std::int32_t, int>> lostFocus_;
-    // The controls of seats gone in a step, deleted after its news.
-    std::vector<QWidget *> doomed_;
-    // Set for a step's length, box and all: nothing re-enters the table from inside an error box's loop.
-    bool stepping_ = false;
     bool shown_ = false;
     // The frame's margins when the window was last fitted to the screen.
     std::optional<QMargins> fittedFrame_;

@@ -1,56 +1,26 @@
-// The game's keys, caught from the focused control before the shortcuts and turned into actions.
+// The window's actions for L, T and the keypad's Enter.
 #include "game_keys.h"
 
-#include <QApplication>
-#include <QKeyEvent>
+#include <QAction>
 #include <QWidget>
 
-#include <algorithm>
+namespace {
 
-GameKeys::GameKeys(QWidget *window) : QObject(window), window_(window)
+QAction *addKey(QWidget *window, const QKeySequence &key)
 {
-    window->installEventFilter(this);
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *old, QWidget *now) {
-        if (old != nullptr && old != window_)
-            old->removeEventFilter(this);
-        if (now != nullptr && now->window() == window_)
-            now->installEventFilter(this);
-    });
+    auto *action = new QAction(window);
+    action->setShortcut(key);
+    action->setAutoRepeat(false);
+    window->addAction(action);
+    return action;
 }
 
-bool GameKeys::isGameKey(const QKeyEvent *key) const
-{
-    if ((key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
-        return false;
-    const int code = key->key();
-    return (code >= Qt::Key_0 && code < Qt::Key_0 + std::min(seats_, 10)) || code == Qt::Key_Return
-        || code == Qt::Key_Enter || code == Qt::Key_L || code == Qt::Key_T;
-}
+} // namespace
 
-void GameKeys::act(const QKeyEvent *key)
+GameKeys::GameKeys(QWidget *window) : QObject(window)
 {
-    const int code = key->key();
-    if (code == Qt::Key_L)
-        emit lastNewsAsked();
-    else if (code == Qt::Key_T)
-        emit tableAsked();
-    else if (code == Qt::Key_Return || code == Qt::Key_Enter)
-        emit mainPressed();
-    else
-        emit seatPressed(code - Qt::Key_0);
-}
-
-bool GameKeys::eventFilter(QObject *watched, QEvent *event)
-{
-    if (event->type() != QEvent::ShortcutOverride && event->type() != QEvent::KeyPress)
-        return QObject::eventFilter(watched, event);
-    auto *key = static_cast<QKeyEvent *>(event);
-    if (!isGameKey(key))
-        return QObject::eventFilter(watched, event);
-    // Taken here, from the control and from the shortcuts alike: the press comes on as a key to
-    // the control, where it acts once; a held key's repeats go nowhere.
-    key->accept();
-    if (event->type() == QEvent::KeyPress && !key->isAutoRepeat())
-        act(key);
-    return true;
+    connect(addKey(window, QKeySequence(Qt::Key_L)), &QAction::triggered, this, &GameKeys::lastNewsAsked);
+    connect(addKey(window, QKeySequence(Qt::Key_T)), &QAction::triggered, this, &GameKeys::tableAsked);
+    // Return is the main button's own; the keypad's Enter is another key.
+    connect(addKey(window, QKeySequence(Qt::Key_Enter)), &QAction::triggered, this, &GameKeys::mainPressed);
 }

@@ -1,39 +1,21 @@
-// The game's own keys, from whichever control of the window has the focus: the seats' digits,
-// Return and Enter for the main button, L and T.
+// The window's own keys that no control carries: L, T, and the keypad's Enter for the main button.
 #pragma once
 
 #include <QObject>
 
-class QKeyEvent;
 class QWidget;
 
-// It turns a key into an action, which the window connects. The keys reach the control that has the
-// focus first, and a text box would keep a printable one for itself; as shortcuts the digits would
-// be ambiguous with the seat buttons' own, and neither would fire. So whichever control of the
-// window takes the focus is watched while it has it, the window itself while none has, and a game
-// key is taken there before Qt's shortcut map sees it.
+// Each is an action of the window's, in Qt's shortcut map, so that it acts from whichever control
+// has the focus and leaves the focus there; a held key acts once. The seats' digits and Return are
+// the seat buttons' and the main button's own shortcuts, which a reader reads as their keys.
 class GameKeys : public QObject {
     Q_OBJECT
 
 public:
     explicit GameKeys(QWidget *window);
 
-    // How many seats there are, whose digits act.
-    void setSeats(int seats) { seats_ = seats; }
-
 signals:
-    void seatPressed(int seat);
     void mainPressed();
     void lastNewsAsked();
     void tableAsked();
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
-private:
-    bool isGameKey(const QKeyEvent *key) const;
-    void act(const QKeyEvent *key);
-
-    QWidget *window_;
-    int seats_ = 0;
 };

@@ -4,8 +4,6 @@
 #include "text_to_qt.h"
 #include "texts.h"
 
-#include <QApplication>
-#include <QEvent>
 #include <QWidget>
 
 using game::toQString;
@@ -23,20 +21,30 @@ QString sentences(QStringList parts, const QString &last)
 
 } // namespace
 
-Narrator::Narrator(QWidget *window) : QObject(window), window_(window), live_(window)
-{
-    // The first game's news waits for the window to be active with a control focused.
-    window->installEventFilter(this);
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) {
-        // Queued: Qt tells a reader of the new focus only after this signal, and the first
-        // game's news comes after that, so that a reader does not cut it off for the focus.
-        if (firstNewsWaiting_ && now != nullptr && now->window() == window_)
-            QMetaObject::invokeMethod(this, &Narrator::tellFirstNewsIfDue, Qt::QueuedConnection);
-    });
-}
+Narrator::Narrator(QWidget *window) : QObject(window), live_(window) {}
 
-bool Narrator::record(const StepShown &step)
+bool Narrator::record(const StepChanges &step)
 {
+    for (std::size_t at = 0; at < step.seats.size(); ++at) {
+        const SeatChanges &changes = step.seats[at];
+        if (!changes.changed())
+            continue;
+        if (seats_.size() <= at)
+            seats_.resize(at + 1);
+        std::optional<Seat> &seat = seats_[at];
+        if (changes.made)
+            seat = Seat{};
+        else if (changes.gone)
+            seat.reset();
+        if (!seat)
+            continue;
+        if (changes.name)
+            seat->name = *changes.name;
+        if (changes.description)
+            seat->description = *changes.description;
+        if (changes.vote)
+            seat->vote = *changes.vote;
+    }
     const bool promptChanged = step.prompt && *step.prompt != prompt_;
     if (step.prompt)
         prompt_ = *step.prompt;
@@ -47,7 +55,7 @@ bool Narrator::record(const StepShown &step)
     return true;
 }
 
-void Narrator::tell(const StepShown &step)
+void Narrator::tell(const StepChanges &step)
 {
     // A screen reader hears the press's lines in the order they happened, then what to do next:
     // all in one text, since readers cut off one live text with the next. Said whether a reader
@@ -56,15 +64,21 @@ void Narrator::tell(const StepShown &step)
         live_.say(lastNews());
 }
 
-void Narrator::keep(const StepShown &step)
+void Narrator::keep(const StepChanges &step)
 {
     record(step);
 }
 
-void Narrator::tellAtFirstActivation(const StepShown &step)
+void Narrator::tellAtFirstActivation(const StepChanges &step)
 {
     record(step);
     firstNewsWaiting_ = true;
+    tellFirstNewsIfDue();
+}
+
+void Narrator::windowFirstActive()
+{
+    windowActive_ = true;
     tellFirstNewsIfDue();
 }
 
@@ -76,61 +90,11 @@ void Narrator::holdFirstNews(bool held)
 
 void Narrator::tellFirstNewsIfDue()
 {
-    if (!firstNewsWaiting_ || firstNewsHeld_ || !window_->isActiveWindow())
-        return;
-    const QWidget *focus = QApplication::focusWidget();
-    if (focus == nullptr || focus->window() != window_)
+    if (!firstNewsWaiting_ || firstNewsHeld_ || !windowActive_)
         return;
     firstNewsWaiting_ = false;
     live_.say(lastNews());
     emit firstNewsTold();
-}
-
-bool Narrator::eventFilter(QObject *watched, QEvent *event)
-{
-    // Qt gives the window's focus back just after it reports the window active.
-    if (firstNewsWaiting_ && watched == window_ && event->type() == QEvent::WindowActivate)
-        QMetaObject::invokeMethod(this, &Narrator::tellFirstNewsIfDue, Qt::QueuedConnection);
-    return QObject::eventFilter(watched, event);
-}
-
-Narrator::Seat *Narrator::seat(std::size_t at)
-{
-    if (at >= seats_.size())
-        return nullptr;
-    std::optional<Seat> &slot = seats_[at];
-    return slot ? &*slot : nullptr;
-}
-
-void Narrator::seatMade(std::size_t seat)
-{
-    if (seats_.size() <= seat)
-        seats_.resize(seat + 1);
-    seats_[seat] = Seat{};
-}
-
-void Narrator::seatGone(std::size_t seat)
-{
-    if (seat < seats_.size())
-        seats_[seat].reset();
-}
-
-void Narrator::seatNamed(std::size_t at, const QString &name)
-{
-    if (Seat *shown = seat(at))
-        shown->name = name;
-}
-
-void Narrator::seatDescribed(std::size_t at, const QString &description)
-{
-    if (Seat *shown = seat(at))
-        shown->description = description;
-}
-
-void Narrator::seatVoted(std::size_t at, const QString &vote)
-{
-    if (Seat *shown = seat(at))
-        shown->vote = vote;
 }
 
 void Narrator::sayLastNews()

@@ -2,25 +2,20 @@
 #pragma once
 
 #include "live_region.h"
+#include "step_changes.h"
 
 #include <QObject>
 #include <QString>
 #include <QStringList>
 
-#include <cstddef>
 #include <optional>
 #include <vector>
 
 class QWidget;
 
-// What a step showed, as the table gave it.
-struct StepShown {
-    QStringList lines;             // the log lines it added, oldest first
-    std::optional<QString> prompt; // the prompt it left, when it set one
-};
-
-// It is handed what the window shows as the window shows it, and tells a screen reader from that
-// alone: what each press did, the first game once the window is active, and L's and T's texts.
+// It reads each step's value, the same that the window applies, and tells a screen reader from that
+// alone; the window tells it when the first game's news may go out. It reads no widget and no
+// window state.
 class Narrator : public QObject {
     Q_OBJECT
 
@@ -28,22 +23,17 @@ public:
     explicit Narrator(QWidget *window);
 
     // A press's step: kept for L, and said if it changed anything.
-    void tell(const StepShown &step);
+    void tell(const StepChanges &step);
     // A step that nobody pressed: kept for L, said to nobody.
-    void keep(const StepShown &step);
+    void keep(const StepChanges &step);
     // The first game is dealt as the window first shows, before it is active. Its news is what L
-    // says from then on, and a reader hears it once, when the window is first active with a control
-    // focused, so that what the reader says of the window and of that control does not cut it off.
-    void tellAtFirstActivation(const StepShown &step);
+    // says from then on, and a reader hears it once the window is first active with a control
+    // focused (windowFirstActive), so that what the reader says of the window and of that control
+    // does not cut it off.
+    void tellAtFirstActivation(const StepChanges &step);
+    void windowFirstActive();
     // While the first showing's error box is on its way or open, its news waits for the box.
     void holdFirstNews(bool held);
-
-    // What the seats show, as T reads them.
-    void seatMade(std::size_t seat);
-    void seatGone(std::size_t seat);
-    void seatNamed(std::size_t seat, const QString &name);
-    void seatDescribed(std::size_t seat, const QString &description);
-    void seatVoted(std::size_t seat, const QString &vote);
 
     // L and T.
     void sayLastNews();
@@ -51,37 +41,35 @@ public:
     // What the last step that changed anything was heard to say, the first game's news before any
     // press: what L says.
     QString lastNews() const;
-    // What the table shows now, seat by seat, then the prompt: what T says.
-    QString tableNews() const;
     const LiveRegion &liveRegion() const { return live_; }
 
 signals:
     // The first game's news has gone out: what waited for it may follow.
     void firstNewsTold();
 
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
 private:
+    // What T reads of a seat.
     struct Seat {
         QString name;
         QString description;
         QString vote;
     };
 
-    // Keeps the step's news for L; whether it changed anything.
-    bool record(const StepShown &step);
-    Seat *seat(std::size_t at);
+    // Keeps the step's news for L and what it changed for T; whether it changed anything heard.
+    bool record(const StepChanges &step);
     void tellFirstNewsIfDue();
+    // What the table shows now, seat by seat, then the prompt: what T says.
+    QString tableNews() const;
 
-    QWidget *window_;
     LiveRegion live_;
     QString prompt_;
     std::vector<std::optional<Seat>> seats_;
     // The last news: its lines and the prompt after it; none before the first step.
     QStringList newsLines_;
     std::optional<QString> newsPrompt_;
-    // The first game's news, until it is told, and whether an error box holds it back.
+    // The first game's news, until it is told; whether an error box holds it back; whether the
+    // window has been active with a control focused.
     bool firstNewsWaiting_ = false;
     bool firstNewsHeld_ = false;
+    bool windowActive_ = false;
 };

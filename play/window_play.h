@@ -1,7 +1,7 @@
 // The player's moves made on the window by clicking its own buttons, as the benchmark and the screenshot tool play.
 #pragma once
 
-#include "form_game.h"
+#include "game.h"
 #include "moves.h"
 #include "random.h"
 

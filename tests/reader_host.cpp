@@ -1,5 +1,6 @@
 // The game's window as the program shows it, dealt from a seed: for a screen reader's test, which
 // needs every role's path on every run, and the program itself deals only from the clock.
+#include "accessibility.h"
 #include "game.h"
 
 #include <QApplication>
@@ -11,6 +12,7 @@
 int main(int argc, char *argv[])
 {
     QApplication application(argc, argv);
+    game::installAccessibleFactories();
     if (argc != 2) {
         std::fputs("usage: reader_host SEED\n", stderr);
         return 2;

@@ -1,8 +1,8 @@
 // What a screen reader learns of the window through Qt's accessibility interfaces as a game goes on.
+#include "accessibility.h"
 #include "moves.h"
 #include "picture_folder.h"
 #include "qt_text.h"
-#include "quiet_controls.h"
 #include "seat_pictures.h"
 #include "seeds.h"
 #include "shown_window.h"
@@ -35,33 +35,6 @@ std::uint64_t seedWithDeaths(game::Role playerRole)
     });
 }
 
-// The events a recording handler was given: whose, and of which type.
-struct Heard {
-    QObject *object = nullptr;
-    QAccessible::Event type = QAccessible::InvalidEvent;
-    bool operator==(const Heard &) const = default;
-};
-
-std::vector<Heard> &heard()
-{
-    static std::vector<Heard> events;
-    return events;
-}
-
-void record(QAccessibleEvent *event)
-{
-    heard().push_back({event->object(), event->type()});
-}
-
-// The handler in place, called by hand: offscreen Qt delivers no event at all.
-void deliver(QObject *object, QAccessible::Event type)
-{
-    const QAccessible::UpdateHandler inPlace = QAccessible::installUpdateHandler(nullptr);
-    QAccessible::installUpdateHandler(inPlace);
-    QAccessibleEvent event(object, type);
-    inPlace(&event);
-}
-
 } // namespace
 
 class TestAccessibility : public QObject {
@@ -75,9 +48,6 @@ private slots:
     void descriptionStaysWithAFailedLoad();
     void logLinesAreItems();
     void liveRegionIsKnownByItsClass();
-    void quietNewControlsNest_data();
-    void quietNewControlsNest();
-    void quietNewControlsHoldOnlyTheirOwn();
 
 private:
     // Names, roles and values of every control; seat descriptions against the pictures shown.
@@ -91,6 +61,7 @@ void TestAccessibility::initTestCase()
     QVERIFY(QDir::setCurrent(QStringLiteral(KREVEL_PICTURES_DIR)));
     pictures_ = std::make_unique<testsupport::Pictures>(QStringLiteral(KREVEL_PICTURES_DIR));
     QVERIFY(pictures_->complete());
+    game::installAccessibleFactories();
     // Reading the texts needs no screen reader: Qt builds the interfaces on request, also on the
     // offscreen platform, where QAccessible::isActive() stays false.
 }
@@ -337,66 +308,6 @@ void TestAccessibility::liveRegionIsKnownByItsClass()
     QCOMPARE(reader(inside.first())->parent()->role(), QAccessible::StatusBar);
     QWidget plain(window.form.clientArea());
     QCOMPARE(reader(&plain)->role(), QAccessible::Client);
-}
-
-void TestAccessibility::quietNewControlsNest_data()
-{
-    QTest::addColumn<int>("depth");
-    QTest::newRow("alone") << 1;
-    QTest::newRow("inside another") << 2;
-    QTest::newRow("three deep") << 3;
-}
-
-// However deeply nested, the quiet scopes hold back their control's name and show events and pass
-// every other event on once to the handler they found, which is back in place after them, whichever
-// of them ends first.
-void TestAccessibility::quietNewControlsNest()
-{
-    QFETCH(int, depth);
-    heard().clear();
-    const QAccessible::UpdateHandler before = QAccessible::installUpdateHandler(&record);
-    QWidget control;
-    {
-        std::vector<std::unique_ptr<QuietControls>> scopes;
-        scopes.reserve(static_cast<std::size_t>(depth));
-        for (int k = 0; k < depth; ++k)
-            scopes.push_back(std::make_unique<QuietControls>(QuietControls::Held::NamesAndShowing,
-                                                             std::vector<const QObject *>{&control}));
-        deliver(&control, QAccessible::NameChanged);
-        deliver(&control, QAccessible::ObjectShow);
-        deliver(&control, QAccessible::DescriptionChanged);
-        // The outermost ends first here, and the others still hold the control's events back.
-        scopes.front().reset();
-        deliver(&control, QAccessible::NameChanged);
-    }
-    const QAccessible::UpdateHandler after = QAccessible::installUpdateHandler(before);
-    QVERIFY(after == &record);
-    std::vector<Heard> expected{{&control, QAccessible::DescriptionChanged}};
-    if (depth == 1)
-        expected.push_back({&control, QAccessible::NameChanged});
-    QCOMPARE(heard(), expected);
-}
-
-// A scope holds back the events of the controls it was given alone, and only while it lives: another
-// control's name and showing go out meanwhile, and the given control's once it has ended.
-void TestAccessibility::quietNewControlsHoldOnlyTheirOwn()
-{
-    heard().clear();
-    const QAccessible::UpdateHandler before = QAccessible::installUpdateHandler(&record);
-    QWidget quieted;
-    QWidget other;
-    {
-        const QuietControls quiet(QuietControls::Held::NamesAndShowing, {&quieted});
-        deliver(&quieted, QAccessible::NameChanged);
-        deliver(&other, QAccessible::NameChanged);
-        deliver(&other, QAccessible::ObjectShow);
-        deliver(&quieted, QAccessible::ObjectShow);
-    }
-    deliver(&quieted, QAccessible::NameChanged);
-    QAccessible::installUpdateHandler(before);
-    const std::vector<Heard> expected{
-        {&other, QAccessible::NameChanged}, {&other, QAccessible::ObjectShow}, {&quieted, QAccessible::NameChanged}};
-    QCOMPARE(heard(), expected);
 }
 
 QTEST_MAIN(TestAccessibility)

@@ -764,14 +764,16 @@ void TestKeyboard::errorBoxHoldsTheGame()
     QCOMPARE(form.liveRegion().said(), form.lastNews());
 }
 
-// A text box that joins the window after it was built, as a later control would, keeps none of the
-// game's keys for itself: from there L speaks once, Return presses Start and a digit votes.
+// A box that joins the window after it was built, as a new game's seats do, keeps none of the game's
+// keys for itself: from there L speaks once, Return presses Start and a digit votes. The game's boxes
+// are all read-only: a box that takes typing would keep its printable keys, and the game has none.
 void TestKeyboard::keysActFromALaterControl()
 {
     testsupport::ShownWindow window(testsupport::seedDealing(game::Honest));
     TFormGame &form = window.form;
     activate(window);
     auto *later = new QLineEdit(form.clientArea());
+    later->setReadOnly(true);
     later->show();
     later->setFocus(Qt::OtherFocusReason);
     QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(later));

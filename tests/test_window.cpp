@@ -1,5 +1,5 @@
 // The game window and a new game: layout, seat grid, tab order, opening lines and resizing.
-#include "form_game.h"
+#include "game.h"
 #include "grid.h"
 #include "picture_folder.h"
 #include "qt_text.h"

@@ -1,5 +1,5 @@
 // Whole games played through the real window with mouse clicks, read back from its widgets.
-#include "form_game.h"
+#include "game.h"
 #include "moves.h"
 #include "picture_folder.h"
 #include "pictures.h"

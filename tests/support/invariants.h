@@ -1,7 +1,7 @@
 // The rules a game in the window keeps after every event, as checks that say what broke.
 #pragma once
 
-#include "form_game.h"
+#include "game.h"
 #include "game_log.h"
 #include "grid.h"
 #include "moves.h"

@@ -1,7 +1,7 @@
 // The window as the GUI tests show it: dealt from a seed, its error boxes recorded, shown and exposed.
 #pragma once
 
-#include "form_game.h"
+#include "game.h"
 #include "random.h"
 
 #include <QList>

@@ -1,7 +1,7 @@
 // The player's moves made through the window's own buttons, in the ways the tests press them.
 #pragma once
 
-#include "form_game.h"
+#include "game.h"
 #include "moves.h"
 #include "random.h"
 #include "window_play.h"
