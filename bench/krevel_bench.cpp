@@ -20,6 +20,7 @@
 #include "qt_string.h"
 #include "random.h"
 #include "recording_view.h"
+#include "step_collector.h"
 #include "table.h"
 #include "texts.h"
 #include "view.h"
@@ -237,16 +238,18 @@ SeatControls makeSeat(QWidget *parent, int seat)
 }
 
 // A picture made into an icon the way the window makes it.
-QIcon pictureIcon(std::string_view file)
+QIcon pictureIcon(const QImage &picture)
 {
-    return QIcon(QPixmap::fromImage(game::loadPicture(qs(file))));
+    return QIcon(QPixmap::fromImage(picture));
 }
 
 // What the window does for the table, and nothing more, with stock controls on a bare widget at the
-// window's places, and the window's own log widget: the cost below which no window can go. Its
-// texts are set in the fonts of the window's controls, since they decide what drawing a text costs;
-// the window must have dealt its first game, so that its seats' boxes are there to be asked.
-class FloorView final : public game::View {
+// window's places, and the window's own log widget: the cost below which no window can go. The table
+// talks to the window's own collector, and each press's value is applied once at its end, as the
+// window applies it. Its texts are set in the fonts of the window's controls, since they decide what
+// drawing a text costs; the window must have dealt its first game, so that its seats' boxes are
+// there to be asked.
+class FloorView final {
 public:
     explicit FloorView(const TFormGame &form)
     {
@@ -266,108 +269,68 @@ public:
         main_->setGeometry(MainButtonPlace);
     }
 
+    game::View &collector() { return collector_; }
     QWidget &window() { return window_; }
     const GameLog &log() const { return *log_; }
     QString prompt() const { return prompt_->text(); }
     std::size_t seats() const { return seats_.size(); }
     const SeatControls &seat(std::size_t at) const { return seats_[at]; }
 
-    // Shows what the table set since the last call, once, as the window shows a press's changes at
-    // its end: a vote box set a dozen times in a press is drawn with its last text alone.
+    // Applies what the table changed since the last call.
     void showChanges()
     {
-        Pending pending = std::exchange(pending_, Pending{});
-        for (std::size_t at = 0; at < seats_.size(); ++at) {
-            if (const QIcon *icon = pendingAt(pending.icons, at))
-                seats_[at].button->setIcon(*icon);
-            if (const QString *name = pendingAt(pending.names, at))
-                setTextIfNew(seats_[at].name, *name);
-            if (const QString *vote = pendingAt(pending.votes, at))
-                setTextIfNew(seats_[at].vote, *vote);
+        const StepChanges changes = collector_.take();
+        for (const QString &line : changes.lines) {
+            const QByteArray text = line.toUtf8();
+            log_->insertLine(std::string_view(text.constData(), static_cast<std::size_t>(text.size())));
         }
-        if (pending.prompt)
-            setTextIfNew(prompt_, *pending.prompt);
-        if (pending.caption && main_->text() != *pending.caption)
-            main_->setText(*pending.caption);
-        if (pending.enabled && main_->isEnabled() != *pending.enabled)
-            main_->setEnabled(*pending.enabled);
-        if (log_->count() != linesShown_) {
-            linesShown_ = log_->count();
+        for (std::size_t at = 0; at < changes.seats.size(); ++at) {
+            const SeatChanges &seat = changes.seats[at];
+            if (seat.gone && at < seats_.size()) {
+                delete seats_[at].button;
+                delete seats_[at].name;
+                delete seats_[at].vote;
+                seats_[at] = SeatControls{};
+            }
+            if (seat.made) {
+                if (seats_.size() <= at)
+                    seats_.resize(at + 1);
+                seats_[at] = makeSeat(&window_, static_cast<int>(at));
+            }
+            if (at >= seats_.size() || seats_[at].button == nullptr)
+                continue;
+            if (seat.name)
+                setTextIfNew(seats_[at].name, *seat.name);
+            if (seat.vote)
+                setTextIfNew(seats_[at].vote, *seat.vote);
+            if (seat.picture)
+                seats_[at].button->setIcon(pictureIcon(*seat.picture));
+        }
+        if (changes.prompt)
+            setTextIfNew(prompt_, *changes.prompt);
+        if (changes.caption && main_->text() != *changes.caption)
+            main_->setText(*changes.caption);
+        if (changes.enabled && main_->isEnabled() != *changes.enabled)
+            main_->setEnabled(*changes.enabled);
+        if (changes.mainShown)
+            main_->show();
+        if (!changes.lines.isEmpty())
             log_->scrollToNewest();
-        }
-    }
-
-    void insertLogLine(std::string_view line) override { log_->insertLine(line); }
-    void setPrompt(std::string_view text) override { pending_.prompt = qs(text); }
-    void setMainCaption(std::string_view caption) override { pending_.caption = qs(caption); }
-    void setMainEnabled(bool enabled) override { pending_.enabled = enabled; }
-    void showMainButton() override { main_->show(); }
-    void createSeat(std::int32_t seat) override
-    {
-        const auto at = static_cast<std::size_t>(seat);
-        if (seats_.size() <= at)
-            seats_.resize(at + 1);
-        seats_[at] = makeSeat(&window_, seat);
-    }
-    void destroySeat(std::int32_t seat) override
-    {
-        const auto at = static_cast<std::size_t>(seat);
-        if (at >= seats_.size())
-            return;
-        for (auto *texts : {&pending_.names, &pending_.votes}) {
-            if (at < texts->size())
-                (*texts)[at].reset();
-        }
-        if (at < pending_.icons.size())
-            pending_.icons[at].reset();
-        delete seats_[at].button;
-        delete seats_[at].name;
-        delete seats_[at].vote;
-        seats_[at] = SeatControls{};
-    }
-    void setSeatName(std::int32_t seat, std::string_view name) override { put(pending_.names, seat, qs(name)); }
-    void setSeatVote(std::int32_t seat, std::string_view text) override { put(pending_.votes, seat, qs(text)); }
-    void setSeatPicture(std::int32_t seat, std::string_view file) override
-    {
-        put(pending_.icons, seat, pictureIcon(file));
     }
 
 private:
-    struct Pending {
-        std::vector<std::optional<QString>> names;
-        std::vector<std::optional<QString>> votes;
-        std::vector<std::optional<QIcon>> icons;
-        std::optional<QString> prompt;
-        std::optional<QString> caption;
-        std::optional<bool> enabled;
-    };
-    template <typename T> static void put(std::vector<std::optional<T>> &pending, std::int32_t seat, T value)
-    {
-        const auto at = static_cast<std::size_t>(seat);
-        if (pending.size() <= at)
-            pending.resize(at + 1);
-        pending[at] = std::move(value);
-    }
-    template <typename T> static const T *pendingAt(const std::vector<std::optional<T>> &pending, std::size_t at)
-    {
-        if (at >= pending.size())
-            return nullptr;
-        const std::optional<T> &slot = pending[at];
-        return slot ? &*slot : nullptr;
-    }
     static void setTextIfNew(QLineEdit *box, const QString &text)
     {
         if (box->text() != text)
             box->setText(text);
     }
 
+    StepCollector collector_;
     QWidget window_;
     GameLog *log_ = nullptr;
     QLineEdit *prompt_ = nullptr;
     QPushButton *main_ = nullptr;
     std::vector<SeatControls> seats_;
-    Pending pending_;
-    int linesShown_ = 0;
 };
 
 // ---- Playing games, each press painted ----
@@ -527,7 +490,7 @@ protected:
 private:
     FloorView view_;
     ReplayRandom random_;
-    game::Table table_{view_, random_};
+    game::Table table_{view_.collector(), random_};
 };
 
 // The window and the floor must have shown the same: the same log, prompt, names and votes.
@@ -802,7 +765,7 @@ std::unique_ptr<QWidget> makeBareWindow(QAbstractButton *&button)
         controls.name->setAccessibleName(qs(game::text::AccessibleNameOf) + name);
         controls.vote->setAccessibleName(qs(game::text::AccessibleVoteOf) + name);
         if (seat == 0) {
-            controls.button->setIcon(pictureIcon(shown.seat0Picture));
+            controls.button->setIcon(pictureIcon(game::loadPicture(qs(shown.seat0Picture))));
             controls.button->setAccessibleDescription(qs(shown.seat0Description));
         }
     }
