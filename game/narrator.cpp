@@ -61,7 +61,7 @@ void Narrator::tell(const StepChanges &step)
     // all in one text, since readers cut off one live text with the next. Said whether a reader
     // listens or not: without one, Qt sends the events nowhere.
     if (record(step))
-        live_.say(lastNews());
+        say(lastNews());
 }
 
 void Narrator::keep(const StepChanges &step)
@@ -93,18 +93,24 @@ void Narrator::tellFirstNewsIfDue()
     if (!firstNewsWaiting_ || firstNewsHeld_ || !windowActive_)
         return;
     firstNewsWaiting_ = false;
-    live_.say(lastNews());
+    say(lastNews());
     emit firstNewsTold();
+}
+
+void Narrator::say(const QString &text)
+{
+    live_.say(text);
+    emit said(text);
 }
 
 void Narrator::sayLastNews()
 {
-    live_.say(lastNews());
+    say(lastNews());
 }
 
 void Narrator::sayTable()
 {
-    live_.say(tableNews());
+    say(tableNews());
 }
 
 QString Narrator::lastNews() const

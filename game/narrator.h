@@ -46,6 +46,9 @@ public:
 signals:
     // The first game's news has gone out: what waited for it may follow.
     void firstNewsTold();
+    // A text went to the live region, just now. What the window does around it is in a reader's
+    // order; a test follows that order by this, where no reader is there to tell.
+    void said(const QString &text);
 
 private:
     // What T reads of a seat.
@@ -58,6 +61,7 @@ private:
     // Keeps the step's news for L and what it changed for T; whether it changed anything heard.
     bool record(const StepChanges &step);
     void tellFirstNewsIfDue();
+    void say(const QString &text);
     // What the table shows now, seat by seat, then the prompt: what T says.
     QString tableNews() const;
 
