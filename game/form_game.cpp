@@ -5,7 +5,7 @@
 #include "first_activation.h"
 #include "game_keys.h"
 #include "game_log.h"
-#include "help_window.h"
+#include "help_action.h"
 #include "narrator.h"
 #include "shortcut_button.h"
 #include "text_to_qt.h"
@@ -124,13 +124,9 @@ TFormGame::TFormGame(std::unique_ptr<game::Random> random, QWidget *parent)
     connect(new FirstActivation(this), &FirstActivation::reached, narrator_, &Narrator::windowFirstActive);
     // The help is made once the first game has been told, so that F1 only shows it; queued, so that
     // whatever its making tells a reader comes after that news.
-    connect(narrator_, &Narrator::firstNewsTold, this, &TFormGame::makeHelp, Qt::QueuedConnection);
-    // The desktop's own keys for the help and for quitting, from whichever control has the focus.
-    auto *help = new QAction(this);
-    help->setShortcut(QKeySequence::HelpContents);
-    connect(help, &QAction::triggered, this, &TFormGame::showHelp);
-    addAction(help);
-    // Ctrl+Q as the desktops have it, also where the platform's scheme names no key for quitting.
+    connect(narrator_, &Narrator::firstNewsTold, new HelpAction(this), &HelpAction::make, Qt::QueuedConnection);
+    // The desktop's key for quitting, from whichever control has the focus; Ctrl+Q as the desktops
+    // have it, also where the platform's scheme names no key for quitting.
     QList<QKeySequence> quit = QKeySequence::keyBindings(QKeySequence::Quit);
     if (!quit.contains(QKeySequence(Qt::CTRL | Qt::Key_Q)))
         quit << QKeySequence(Qt::CTRL | Qt::Key_Q);
@@ -459,32 +455,6 @@ void TFormGame::makeSeat(std::size_t at, const QString &name)
     vote->show();
     const QRect grid = button->geometry() | nameBox->geometry() | vote->geometry();
     client_->setMinimumSize(client_->minimumSize().expandedTo(QSize(grid.right() + 1, grid.bottom() + 1)));
-}
-
-void TFormGame::showHelp()
-{
-    // One help window at a time; it is modal, so the game takes no key and no click meanwhile, and
-    // it has no loop of its own to run the table from.
-    if (help_ != nullptr && help_->isVisible()) {
-        help_->raise();
-        help_->activateWindow();
-        return;
-    }
-    if (help_ == nullptr)
-        makeHelp();
-    else
-        help_->rewind();
-    help_->show();
-}
-
-void TFormGame::makeHelp()
-{
-    if (help_ != nullptr)
-        return;
-    help_ = new HelpWindow(this);
-    // Closed, it hands the keyboard back to the window, whose control that had the focus has it
-    // again; a window manager would, but not every desktop has one.
-    connect(help_, &QDialog::finished, this, [this] { activateWindow(); });
 }
 
 void TFormGame::init(quint8 n)

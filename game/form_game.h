@@ -10,7 +10,6 @@
 #include "table.h"
 
 #include <QPalette>
-#include <QPointer>
 #include <QWidget>
 
 #include <cstdint>
@@ -21,7 +20,6 @@
 class FirstActivation;
 class GameKeys;
 class GameLog;
-class HelpWindow;
 class LiveRegion;
 class Narrator;
 class QLineEdit;
@@ -70,8 +68,6 @@ public:
 
 public slots:
     void BtnOKClick();
-    // F1: the help, one window of it, kept from one showing to the next.
-    void showHelp();
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -105,8 +101,6 @@ private:
     void showMain(const StepChanges &changes);
     void removeSeat(std::size_t at);
     void makeSeat(std::size_t at, const QString &name);
-    // The help window, made hidden ahead of the first F1.
-    void makeHelp();
 
     std::unique_ptr<game::Random> random_;
     StepCollector collector_;
@@ -116,7 +110,6 @@ private:
     QWidget *client_ = nullptr;
     QPalette namePalette_;
     Narrator *narrator_ = nullptr;
-    QPointer<HelpWindow> help_;
     bool shown_ = false;
     // The frame's margins when the window was last fitted to the screen.
     std::optional<QMargins> fittedFrame_;

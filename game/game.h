@@ -3,6 +3,7 @@
 
 #include "form_game.h"
 #include "game_log.h"
+#include "help_window.h"
 #include "live_region.h"
 #include "pictures.h"
 #include "random.h"
