@@ -7,6 +7,7 @@
 #include "game_log.h"
 #include "help_action.h"
 #include "narrator.h"
+#include "seat_tips.h"
 #include "shortcut_button.h"
 #include "text_to_qt.h"
 #include "texts.h"
@@ -116,6 +117,14 @@ TFormGame::TFormGame(std::unique_ptr<game::Random> random, QWidget *parent)
     setTabOrder(ListGame, BtnOK);
     setTabOrder(BtnOK, EditHelp);
 
+    seatTips_ = new SeatTips(this, [this](const QPushButton *button) {
+        const auto seat = std::ranges::find(SeatButtons, button);
+        if (seat == SeatButtons.end())
+            return std::pair<const QLineEdit *, const QLineEdit *>{};
+        const auto at = static_cast<std::size_t>(seat - SeatButtons.begin());
+        return std::pair<const QLineEdit *, const QLineEdit *>{NameBoxes[at], VoteBoxes[at]};
+    });
+
     auto *keys = new GameKeys(this);
     // A grey main button takes no press.
     connect(keys, &GameKeys::mainPressed, BtnOK, &QPushButton::click);
@@ -181,6 +190,28 @@ void TFormGame::FormResize()
     BtnOK->move(area.width() - MainRightGap - MainSize.width(), area.height() - MainBottomGap - MainSize.height());
     EditHelp->setGeometry(PromptLeft, area.height() - PromptBottomGap - PromptHeight,
                           std::max(0, area.width() - PromptRightGap - PromptLeft), PromptHeight);
+    keepAnchoredInSight();
+}
+
+void TFormGame::keepAnchoredInSight()
+{
+    const QRegion anchored = QRegion(BtnOK->geometry()) + QRegion(EditHelp->geometry());
+    for (std::size_t at = 0; at < SeatButtons.size(); ++at) {
+        for (QWidget *control : {static_cast<QWidget *>(SeatButtons[at]), static_cast<QWidget *>(NameBoxes[at]),
+                                 static_cast<QWidget *>(VoteBoxes[at])}) {
+            if (control == nullptr)
+                continue;
+            const QRegion visible = QRegion(control->rect()) - anchored.translated(-control->pos());
+            if (visible == QRegion(control->rect())) {
+                if (!control->mask().isEmpty())
+                    control->clearMask();
+            } else {
+                // An empty mask is none at all: a control wholly under the two keeps a mask that
+                // shows none of it.
+                control->setMask(visible.isEmpty() ? QRegion(-1, -1, 1, 1) : visible);
+            }
+        }
+    }
 }
 
 bool TFormGame::eventFilter(QObject *watched, QEvent *event)
@@ -347,8 +378,10 @@ void TFormGame::showAll(const StepChanges &changes)
             lostFocus = std::make_pair(at, static_cast<std::size_t>(place - controls.begin()));
         removeSeat(at);
     }
+    bool made = false;
     for (std::size_t at = 0; at < changes.seats.size(); ++at) {
         const SeatChanges &seat = changes.seats[at];
+        made = made || seat.made;
         if (seat.made)
             makeSeat(at, seat.name.value_or(QString()));
         if (lostFocus && lostFocus->first == at && seat.made) {
@@ -357,6 +390,8 @@ void TFormGame::showAll(const StepChanges &changes)
         }
         showSeat(at, seat);
     }
+    if (made)
+        keepAnchoredInSight();
     if (changes.prompt)
         showPrompt(*changes.prompt);
     showMain(changes);
@@ -424,6 +459,7 @@ void TFormGame::makeSeat(std::size_t at, const QString &name)
     button->setProperty("tag", seat);
     button->setIconSize(PictureBox);
     connect(button, &QPushButton::clicked, this, [this, button] { buttononclick(button); });
+    seatTips_->watch(button);
     // The seat's number is its key, which a reader says with the button.
     if (seat < 10)
         button->setShortcut(QKeySequence(static_cast<Qt::Key>(Qt::Key_0 + seat)));

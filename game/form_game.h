@@ -22,6 +22,7 @@ class GameKeys;
 class GameLog;
 class LiveRegion;
 class Narrator;
+class SeatTips;
 class QLineEdit;
 class QPushButton;
 class QScrollArea;
@@ -80,6 +81,11 @@ private:
     // What the window manager's frame adds around the window on each side; none before it frames it.
     QMargins frameMargins() const;
 
+    // Where the window is shorter than the layout, the prompt and the main button stand over the
+    // lowest seats' controls: those leave out, from what they draw and where they take the mouse,
+    // what lies under the two. The children's order, which is a reader's, stays as it is.
+    void keepAnchoredInSight();
+
     void FormCreate();
     void FormShow();
     void FormResize();
@@ -110,6 +116,7 @@ private:
     QWidget *client_ = nullptr;
     QPalette namePalette_;
     Narrator *narrator_ = nullptr;
+    SeatTips *seatTips_ = nullptr;
     bool shown_ = false;
     // The frame's margins when the window was last fitted to the screen.
     std::optional<QMargins> fittedFrame_;
