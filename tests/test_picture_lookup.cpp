@@ -3,16 +3,19 @@
 #include "picture_folder.h"
 #include "pictures.h"
 
+#include <QColor>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <dirent.h>
 #include <fcntl.h>
 #include <linux/capability.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -190,7 +193,10 @@ class TestPictureLookup : public QObject {
 private slots:
     void caseIsIgnored_data();
     void caseIsIgnored();
+    void exactCaseWins_data();
     void exactCaseWins();
+    void noFileIsOpened_data();
+    void noFileIsOpened();
     void directoryIsNoPicture();
     void missingPicture_data();
     void missingPicture();
@@ -241,25 +247,89 @@ void TestPictureLookup::caseIsIgnored()
     QCOMPARE(colourOf(image), Green);
 }
 
+void TestPictureLookup::exactCaseWins_data()
+{
+    // The files written, in this order, as name=colour (or name=dir for a folder), the name asked
+    // for, and the colour loaded: the exact name wins; without one, the first match in the order of
+    // the names' UTF-16 code units, in which upper case comes first; only a regular file serves.
+    QTest::addColumn<QStringList>("files");
+    QTest::addColumn<QString>("asked");
+    QTest::addColumn<QString>("shown");
+    const auto row = [](const char *name, const QStringList &files, const char *asked, const char *shown) {
+        QTest::newRow(name) << files << QString::fromUtf8(asked) << QString::fromUtf8(shown);
+    };
+    row("exact among three", {"peace.bmp=red", "PEACE.BMP=green", "Peace.bmp=blue"}, "Peace.bmp", "blue");
+    row("exact written first", {"Peace.bmp=blue", "peace.bmp=red", "PEACE.BMP=green"}, "Peace.bmp", "blue");
+    row("upper case asked", {"peace.bmp=red", "Peace.bmp=blue", "PEACE.BMP=green"}, "PEACE.BMP", "green");
+    row("lower case asked", {"Krevel.bmp=blue", "krevel.bmp=red", "KREVEL.BMP=green"}, "krevel.bmp", "red");
+    row("introduction finds Krevel.bmp", {"Krevel.bmp=blue"}, "krevel.bmp", "blue");
+    row("no exact match among three: PEACE.BMP", {"peace.bmp=red", "Peace.bmp=blue", "PEACE.BMP=green"}, "pEACE.bmp",
+        "green");
+    row("no exact match, PEACE.BMP written first", {"PEACE.BMP=green", "peace.bmp=red"}, "Peace.bmp", "green");
+    row("no exact match, PEACE.BMP written last", {"peace.bmp=red", "PEACE.BMP=green"}, "Peace.bmp", "green");
+    row("no exact match: Peace.bmp before peace.bmp", {"peace.bmp=red", "Peace.bmp=blue"}, "PEACE.BMP", "blue");
+    row("exact name is a folder", {"Peace.bmp=dir", "peace.bmp=red"}, "Peace.bmp", "red");
+    row("variant is a folder", {"PEACE.BMP=dir", "Peace.bmp=blue"}, "Peace.bmp", "blue");
+    row("first variant is a folder", {"PEACE.BMP=dir", "peace.bmp=red"}, "Peace.bmp", "red");
+}
+
 void TestPictureLookup::exactCaseWins()
 {
-    testsupport::PictureFolder folder(testsupport::PictureFolder::Empty);
+    QFETCH(QStringList, files);
+    QFETCH(QString, asked);
+    QFETCH(QString, shown);
+    PictureFolder folder(PictureFolder::Empty);
     QVERIFY(folder.isValid());
-    const QList<std::pair<QString, QRgb>> variants{{"PEACE.BMP", Red}, {"peace.bmp", Green}, {"Peace.bmp", Blue}};
-    for (const auto &[name, colour] : variants)
-        QVERIFY(folder.write(name, bmpOf(colour)));
-    if (QDir(folder.dir()).entryList(QDir::Files).size() != 3)
-        QSKIP("the file system of the temporary folder ignores case");
-
-    for (const auto &[name, colour] : variants) {
-        QCOMPARE(lookUp(folder.dir(), name).found, name);
-        QImage image;
-        QCOMPARE(load(name, &image).reason, QString());
-        QCOMPARE(colourOf(image), colour);
+    for (const QString &file : files) {
+        const QString name = file.section(QLatin1Char('='), 0, 0);
+        const QString colour = file.section(QLatin1Char('='), 1);
+        if (colour == QLatin1String("dir"))
+            QVERIFY(folder.dir().mkdir(name));
+        else
+            QVERIFY(folder.write(name, bmpOf(QColor(colour).rgb())));
     }
-    // With no exact match, one of the variants still serves.
-    const QString other = lookUp(folder.dir(), "pEACE.bmp").found;
-    QVERIFY2(other == "PEACE.BMP" || other == "peace.bmp" || other == "Peace.bmp", qPrintable(other));
+    if (folder.dir().entryList(QDir::AllEntries | QDir::NoDotAndDotDot).size() != files.size())
+        QSKIP("the file system of the temporary folder ignores case");
+    QImage image;
+    const Outcome loaded = load(asked, &image);
+    QVERIFY2(loaded.what.isEmpty(), qPrintable(loaded.what));
+    QCOMPARE(colourOf(image), QColor(shown).rgb());
+}
+
+void TestPictureLookup::noFileIsOpened_data()
+{
+    QTest::addColumn<Fault>("fault");
+    QTest::addColumn<QString>("asked");
+    QTest::newRow("a directory") << Fault::Directory << "Peace.bmp";
+    QTest::newRow("a named pipe") << Fault::Fifo << "Peace.bmp";
+    QTest::newRow("a named pipe under another case") << Fault::Fifo << "peace.bmp";
+    QTest::newRow("a link to a named pipe") << Fault::LinkToFifo << "Peace.bmp";
+    QTest::newRow("a link to a directory") << Fault::LinkToDirectory << "PEACE.BMP";
+}
+
+// What stands under a picture's name and is no regular file is reported, and never opened: the
+// kernel tells every open of the thing (through a link too) to a watch on it.
+void TestPictureLookup::noFileIsOpened()
+{
+    QFETCH(Fault, fault);
+    QFETCH(QString, asked);
+    const QString name = QStringLiteral("Peace.bmp");
+    PictureFolder folder;
+    QVERIFY(folder.isValid());
+    folder.spoil(name, fault);
+    const bool link = fault == Fault::LinkToFifo || fault == Fault::LinkToDirectory;
+    const QString watched = folder.filePath(link ? QStringLiteral("kept.") + name : name);
+    const int watch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    QVERIFY(watch >= 0);
+    const auto closeWatch = qScopeGuard([watch] { ::close(watch); });
+    QVERIFY(::inotify_add_watch(watch, QFile::encodeName(watched).constData(), IN_OPEN) >= 0);
+
+    QImage image;
+    const Outcome loaded = load(asked, &image);
+    QCOMPARE(loaded.what, QStringLiteral("Cannot load picture \"%1\": ").arg(asked) + folder.says(name, fault));
+    alignas(inotify_event) std::array<char, 4096> events{};
+    const ssize_t told = ::read(watch, events.data(), events.size());
+    QVERIFY2(told < 0 && errno == EAGAIN, "the thing under the picture's name was opened");
 }
 
 void TestPictureLookup::directoryIsNoPicture()
