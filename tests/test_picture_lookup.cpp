@@ -27,6 +27,7 @@ namespace {
 
 using testsupport::Fault;
 using testsupport::PictureFolder;
+using FileStatus = struct stat;
 
 // A small BMP of one colour; pictures of the same size have the same length.
 QByteArray bmpOf(QRgb colour)
@@ -47,31 +48,34 @@ QRgb colourOf(const QImage &image)
     return image.isNull() ? 0 : image.pixel(0, 0) | 0xff000000u;
 }
 
-// What the lookup raised, or an empty reason when it found something.
+// What a load raised: the whole message, and what it says after the name asked for; both empty
+// when the picture loaded.
 struct Outcome {
-    QString found;
-    QString file;
-    QString reason;
     QString what;
+    QString reason;
 };
 
-Outcome lookUp(const QDir &dir, const QString &name)
+template <typename Load> Outcome attempt(const QString &asked, QImage *image, Load load)
 {
     try {
-        return {QFileInfo(game::findPicture(dir, name)).fileName(), {}, {}, {}};
+        *image = load();
+        return {};
     } catch (const game::PictureError &error) {
-        return {{}, error.file(), error.reason(), QString::fromUtf8(error.what())};
+        const QString named = QStringLiteral("Cannot load picture \"%1\": ").arg(asked);
+        const QString what = error.message();
+        return {what, what.startsWith(named) ? what.mid(named.size()) : QStringLiteral("(unnamed) ") + what};
     }
 }
 
+// As the game loads a picture.
 Outcome load(const QString &name, QImage *image)
 {
-    try {
-        *image = game::loadPicture(name);
-        return {};
-    } catch (const game::PictureError &error) {
-        return {{}, error.file(), error.reason(), QString::fromUtf8(error.what())};
-    }
+    return attempt(name, image, [&name] { return game::loadPicture(name); });
+}
+
+Outcome loadFrom(const QDir &dir, const QString &name, const QString &installed, QImage *image)
+{
+    return attempt(name, image, [&] { return game::loadPicture(dir, name, installed); });
 }
 
 constexpr QRgb Red = 0xffff0000u;
@@ -168,14 +172,7 @@ void expectLoad(const QString &asked, const PictureFolder *working, const Pictur
                 const QString &expected)
 {
     QImage image;
-    QString reason;
-    try {
-        image = game::loadPicture(QDir(), asked, installed.path());
-    } catch (const game::PictureError &error) {
-        QCOMPARE(error.file(), asked);
-        QCOMPARE(error.message(), QStringLiteral("Cannot load picture \"%1\": %2").arg(asked, error.reason()));
-        reason = error.reason();
-    }
+    const QString reason = loadFrom(QDir(), asked, installed.path(), &image).reason;
     if (expected == QLatin1String("here") || expected == QLatin1String("there")) {
         QCOMPARE(reason, QString());
         const PictureFolder &from = expected == QLatin1String("here") ? *working : installed;
@@ -238,9 +235,6 @@ void TestPictureLookup::caseIsIgnored()
     QVERIFY(folder.isValid());
     QVERIFY(folder.write(onDisk, bmpOf(Green)));
 
-    const Outcome found = lookUp(folder.dir(), asked);
-    QCOMPARE(found.reason, QString());
-    QCOMPARE(found.found, onDisk);
     QImage image;
     QCOMPARE(load(asked, &image).reason, QString());
     QCOMPARE(image.size(), QSize(4, 4));
@@ -338,19 +332,14 @@ void TestPictureLookup::directoryIsNoPicture()
     QVERIFY(folder.isValid());
     QVERIFY(folder.dir().mkdir("Peace.bmp"));
 
-    const Outcome found = lookUp(folder.dir(), "Peace.bmp");
-    QCOMPARE(found.found, QString());
-    QCOMPARE(found.file, QStringLiteral("Peace.bmp"));
-    QCOMPARE(found.reason, folder.filePath("Peace.bmp") + " is a directory, not a file");
-    QCOMPARE(found.what, "Cannot load picture \"Peace.bmp\": " + found.reason);
+    const QString reason = folder.filePath("Peace.bmp") + " is a directory, not a file";
     QImage image;
-    QCOMPARE(load("Peace.bmp", &image).reason, found.reason);
+    QCOMPARE(load("Peace.bmp", &image).what, "Cannot load picture \"Peace.bmp\": " + reason);
     // Asked in another case, the directory is still what stands in the way, named as it is.
-    QCOMPARE(lookUp(folder.dir(), "peace.bmp").reason, found.reason);
+    QCOMPARE(load("peace.bmp", &image).what, "Cannot load picture \"peace.bmp\": " + reason);
 
     // A file of another case is found past the directory.
     QVERIFY(folder.write("PEACE.BMP", bmpOf(Red)));
-    QCOMPARE(lookUp(folder.dir(), "Peace.bmp").found, QStringLiteral("PEACE.BMP"));
     QCOMPARE(load("Peace.bmp", &image).reason, QString());
     QCOMPARE(colourOf(image), Red);
 }
@@ -374,11 +363,8 @@ void TestPictureLookup::missingPicture()
 
     const QString expected
         = QStringLiteral("Cannot load picture \"Peace.bmp\": ") + testsupport::noSuchPicture(folder.dir());
-    const Outcome found = lookUp(folder.dir(), "Peace.bmp");
-    QCOMPARE(found.found, QString());
-    QCOMPARE(found.what, expected);
-    QCOMPARE(found.file, QStringLiteral("Peace.bmp"));
     QImage image;
+    QCOMPARE(loadFrom(folder.dir(), "Peace.bmp", {}, &image).what, expected);
     const Outcome loaded = load("Peace.bmp", &image);
     QCOMPARE(loaded.what, expected);
     QVERIFY(image.isNull());
@@ -559,39 +545,38 @@ void TestPictureLookup::installedFolderFillsIn()
     // Looked up from the working directory by its relative name, as the game does, and by its path.
     for (const QDir &dir : {QDir(), working.dir()}) {
         QImage image;
-        Outcome outcome;
-        try {
-            outcome.found = game::findPicture(dir, asked, installed.path());
-            image = game::loadPicture(dir, asked, installed.path());
-        } catch (const game::PictureError &error) {
-            outcome.file = error.file();
-            outcome.reason = error.reason();
-        }
+        const Outcome outcome = loadFrom(dir, asked, installed.path(), &image);
         if (found == QLatin1String("here") || found == QLatin1String("there")) {
             const PictureFolder &from = found == QLatin1String("here") ? working : installed;
-            QCOMPARE(outcome.reason, QString());
-            QCOMPARE(QFileInfo(outcome.found).fileName().compare(asked, Qt::CaseInsensitive), 0);
-            QCOMPARE(QFileInfo(outcome.found).absoluteFilePath().startsWith(from.path() + QLatin1Char('/')), true);
+            QCOMPARE(outcome.what, QString());
             QCOMPARE(image, game::decodeBmp(from.good(asked), asked));
         } else {
-            QCOMPARE(outcome.file, asked);
-            QCOMPARE(outcome.reason, expected);
+            QCOMPARE(outcome.what, QStringLiteral("Cannot load picture \"%1\": %2").arg(asked, expected));
         }
     }
 }
 
 void TestPictureLookup::workingFolderGone_data()
 {
+    QTest::addColumn<bool>("remade");
     QTest::addColumn<bool>("installedHasIt");
     QTest::addColumn<QString>("found");
-    QTest::newRow("the installed copy serves") << true << "there";
-    QTest::newRow("none installed") << false
+    QTest::newRow("the installed copy serves") << false << true << "there";
+    QTest::newRow("none installed") << false << false
                                     << "no such file in the working directory (%1), which no longer exists, or in %2";
+    // Another folder made at the same path, and the pictures copied in: the game's working folder is
+    // still the removed one.
+    QTest::newRow("made again, the installed copy serves") << true << true << "there";
+    QTest::newRow("made again, none installed")
+        << true << false
+        << "no such file in the working directory (%1), which was removed (another folder now stands at its path), "
+           "or in %2";
 }
 
 // The working folder removed while the game runs: its name is still said, and what became of it.
 void TestPictureLookup::workingFolderGone()
 {
+    QFETCH(bool, remade);
     QFETCH(bool, installedHasIt);
     QFETCH(QString, found);
     PictureFolder working;
@@ -601,11 +586,19 @@ void TestPictureLookup::workingFolderGone()
         installed.mend(QStringLiteral("Krevel.bmp"));
     QVERIFY(QDir(working.path()).removeRecursively());
     QVERIFY(!QFileInfo::exists(working.path()));
+    if (remade) {
+        QVERIFY(QDir().mkpath(working.path()));
+        for (const QString &name : testsupport::pictureNames())
+            working.mend(name);
+        QVERIFY(QFileInfo(working.filePath(QStringLiteral("Krevel.bmp"))).isFile());
+    }
     expectLoad(QStringLiteral("Krevel.bmp"), nullptr, installed, fill(found, {working.path(), installed.path()}));
 }
 
 void TestPictureLookup::workingFolderUnlisted_data()
 {
+    // The working folder's mode, and what a load gives: of the working folder (%1), the install's
+    // (%2), and the system's reason (%3, Permission denied).
     QTest::addColumn<int>("mode");
     QTest::addColumn<QString>("asked");
     QTest::addColumn<bool>("installedHasIt");
@@ -616,10 +609,14 @@ void TestPictureLookup::workingFolderUnlisted_data()
         << 0100 << "krevel.bmp" << false
         << "no such file in the working directory (%1), which cannot be listed (%3) to look for the name in "
            "another case, or in %2";
+    // The file is there under its exact name, but nothing in the folder can be reached.
     QTest::newRow("---: the installed copy serves") << 0 << "Krevel.bmp" << true << "there";
     QTest::newRow("---: none installed")
         << 0 << "Krevel.bmp" << false
-        << "no such file in the working directory (%1), which cannot be entered or listed (%3), or in %2";
+        << "%1/Krevel.bmp cannot be reached, since its folder cannot be entered (%3), and there is no such file in %2";
+    QTest::newRow("---: another case, none installed")
+        << 0 << "krevel.bmp" << false
+        << "%1/krevel.bmp cannot be reached, since its folder cannot be entered (%3), and there is no such file in %2";
 }
 
 // A working folder that may be entered but not listed (mode --x): a name asked for in another case
@@ -640,10 +637,13 @@ void TestPictureLookup::workingFolderUnlisted()
     QCOMPARE(::chmod(path.constData(), static_cast<mode_t>(mode)), 0);
     const auto restore = qScopeGuard([&path] { ::chmod(path.constData(), 0700); });
     DIR *listing = ::opendir(".");
-    if (listing != nullptr) {
+    const bool listed = listing != nullptr;
+    if (listing != nullptr)
         ::closedir(listing);
-        QSKIP("even without root's capabilities, a folder that forbids it can be listed here");
-    }
+    FileStatus status{};
+    const bool entered = ::stat("Krevel.bmp", &status) == 0;
+    if (listed || entered != ((mode & 0100) != 0))
+        QSKIP("even without root's capabilities, a folder that forbids it can be listed or entered here");
     expectLoad(asked, &working, installed, fill(found, {working.path(), installed.path(), qt_error_string(EACCES)}));
 }
 
