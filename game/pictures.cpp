@@ -34,8 +34,7 @@ using text::PictureFolderNote;
 constexpr int MaxSide = 4096;
 
 // The C library's account of a path, for what Qt does not tell: the kind of a thing that is no
-// file, why a name leads nowhere or cannot be looked at, and which folder a path names. An alias,
-// so that a declaration reads as one of a variable.
+// file, why a name leads nowhere or cannot be looked at, and which folder a path names.
 using FileStatus = struct stat;
 
 // The tables list each kind once and in order, so that a kind is its own index.

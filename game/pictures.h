@@ -33,8 +33,9 @@ QImage decodeBmp(const QByteArray &data, const QString &name, const QString &pat
 // afresh at every call: a file spoilt or mended between two loads shows at the second. The file
 // is the regular file in the folder whose name matches name without regard to case, following
 // links; an exact match wins, and among other matches the first in the order of their UTF-16 code
-// units. A link that leads nowhere, or a name that cannot be reached, counts as no file; the
-// installed folder is looked in only when dir holds nothing else of that name. Anything else there
+// units. A link that leads nowhere counts as no file, and so does a name that cannot be looked at
+// in a folder that cannot be listed; the installed folder is looked in only when dir holds nothing
+// else of that name. Anything else there
 // raises: a broken picture, or what is no file (a directory, a pipe, a socket, a device, or a link
 // to one), which is never opened. The game gives the working directory and the install's folder;
 // a test gives folders of its own.
