@@ -207,6 +207,8 @@ private slots:
     void workingFolderGone();
     void workingFolderUnlisted_data();
     void workingFolderUnlisted();
+    void installedFolderShut_data();
+    void installedFolderShut();
     void workingFolderTooLong_data();
     void workingFolderTooLong();
     void buildTreeHasNoInstalledFolder();
@@ -645,6 +647,52 @@ void TestPictureLookup::workingFolderUnlisted()
     if (listed || entered != ((mode & 0100) != 0))
         QSKIP("even without root's capabilities, a folder that forbids it can be listed or entered here");
     expectLoad(asked, &working, installed, fill(found, {working.path(), installed.path(), qt_error_string(EACCES)}));
+}
+
+void TestPictureLookup::installedFolderShut_data()
+{
+    // The installed folder's mode, the name asked for (none in the working folder), and what the
+    // error says: of the working folder (%1), the installed one (%2), and the system's reason (%3).
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<QString>("asked");
+    QTest::addColumn<QString>("says");
+    QTest::newRow("r--: listed, but cannot be reached")
+        << 0400 << "krevel.bmp"
+        << "%2/Krevel.bmp cannot be reached, since its folder cannot be entered (%3)";
+    QTest::newRow("---: the exact name cannot be reached")
+        << 0 << "Krevel.bmp"
+        << "no such file in the working directory (%1), and %2/Krevel.bmp cannot be reached, since its folder cannot "
+           "be entered (%3)";
+    QTest::newRow("--x: another case cannot be matched")
+        << 0100 << "krevel.bmp"
+        << "no such file in the working directory (%1) or in %2, which cannot be listed (%3) to look for the name in "
+           "another case";
+}
+
+// The installed folder, looked in by its whole path, tells what keeps its picture out of reach.
+void TestPictureLookup::installedFolderShut()
+{
+    QFETCH(int, mode);
+    QFETCH(QString, asked);
+    QFETCH(QString, says);
+    PictureFolder working(PictureFolder::Empty);
+    PictureFolder installed(PictureFolder::Empty, PictureFolder::Installed);
+    QVERIFY(working.isValid() && installed.isValid());
+    installed.mend(QStringLiteral("Krevel.bmp"));
+    const PermissionsBite permissions;
+    const QByteArray path = QFile::encodeName(installed.path());
+    QCOMPARE(::chmod(path.constData(), static_cast<mode_t>(mode)), 0);
+    const auto restore = qScopeGuard([&path] { ::chmod(path.constData(), 0700); });
+    DIR *listing = ::opendir(path.constData());
+    const bool listed = listing != nullptr;
+    if (listing != nullptr)
+        ::closedir(listing);
+    FileStatus status{};
+    const bool entered
+        = ::stat(QFile::encodeName(installed.filePath(QStringLiteral("Krevel.bmp"))).constData(), &status) == 0;
+    if (listed != ((mode & 0400) != 0) || entered != ((mode & 0100) != 0))
+        QSKIP("even without root's capabilities, a folder that forbids it can be listed or entered here");
+    expectLoad(asked, &working, installed, fill(says, {working.path(), installed.path(), qt_error_string(EACCES)}));
 }
 
 void TestPictureLookup::workingFolderTooLong_data()
