@@ -325,7 +325,8 @@ struct Look {
 };
 
 // A name filter that matches name alone, its characters taken as they are, and case ignored (as a
-// QDir's name filters do unless asked to match case).
+// QDir's name filters do unless asked to match case). Given as a list of one: a filter given as a
+// string is split at its spaces.
 QString filterFor(const QString &name)
 {
     QString filter;
@@ -348,8 +349,8 @@ Look lookIn(const Folder &folder, const QString &name)
     }
     // Listed afresh, and only when the exact name does not serve: the common case costs one look.
     QStringList others
-        = QDir(folder.path, filterFor(name), QDir::Unsorted, QDir::AllEntries | QDir::Hidden | QDir::System)
-              .entryList();
+        = QDir(folder.path)
+              .entryList({filterFor(name)}, QDir::AllEntries | QDir::Hidden | QDir::System, QDir::Unsorted);
     const bool listsExact = others.removeAll(name) > 0;
     // Qt's listing comes in no stated order: among names other than the exact one, the first in the
     // order of their UTF-16 code units serves.

@@ -267,6 +267,9 @@ void TestPictureLookup::exactCaseWins_data()
     row("exact name is a folder", {"Peace.bmp=dir", "peace.bmp=red"}, "Peace.bmp", "red");
     row("variant is a folder", {"PEACE.BMP=dir", "Peace.bmp=blue"}, "Peace.bmp", "blue");
     row("first variant is a folder", {"PEACE.BMP=dir", "peace.bmp=red"}, "Peace.bmp", "red");
+    // The name is matched whole, whatever characters it holds.
+    row("a name with a space", {"Peace=green", "peace .bmp=red"}, "PEACE .bmp", "red");
+    row("a name with a wildcard's characters", {"Peace1.bmp=green", "peace?.bmp=red"}, "PEACE?.bmp", "red");
 }
 
 void TestPictureLookup::exactCaseWins()
