@@ -4,6 +4,7 @@
 #include "assets.h"
 
 #include <array>
+#include <cstdint>
 #include <string_view>
 
 namespace game::text {
@@ -70,44 +71,89 @@ inline constexpr std::string_view PictureEliminated = assets::SeatPictures[3];
 // The introduction asks for the krevel picture in lower case; lookup ignores case.
 inline constexpr std::string_view PictureIntroduction = "krevel.bmp";
 
-// The picture error: the name asked for, then what failed and why, naming the file's whole path
-// (%1 in what follows). decodeBmp, given bytes alone, calls it "the file".
+// The picture error: the name asked for, then what stands in the way, naming the whole path of the
+// file at fault, or the folders looked in. The BMP check, given bytes alone, calls the file "the file".
 inline constexpr std::string_view PictureError = "Cannot load picture \"%1\": %2";
 inline constexpr std::string_view PictureTheFile = "the file";
-inline constexpr std::string_view PictureEmpty = "%1 is empty";
-inline constexpr std::string_view PictureNotBmp = "%1 is not a BMP image";
-inline constexpr std::string_view PictureUnknownHeader = "%1 is not a BMP image (unknown header)";
-inline constexpr std::string_view PictureBitsPerPixel = "%1 is not a BMP image (%2 bits per pixel)";
-inline constexpr std::string_view PictureTruncated = "%1 is truncated";
-inline constexpr std::string_view PictureAbsurdSize = "%1 claims absurd dimensions (%2 x %3)";
-inline constexpr std::string_view PictureCompression = "%1 uses an unsupported BMP compression";
-inline constexpr std::string_view PictureDamaged = "%1 holds damaged image data";
-inline constexpr std::string_view PictureTooLarge = "%1 is too large for a picture";
-inline constexpr std::string_view PictureUnreadable = "%1 cannot be read";
-inline constexpr std::string_view PictureUnreadableBecause = "%1 cannot be read (%2)";
-// Something that stands under a picture's name but is no file; %2 says what it is.
-inline constexpr std::string_view PictureNotAFile = "%1 is %2, not a file";
+
+// What can be wrong with what stands under a picture's name, each said after its path; %1 and %2
+// are the numbers, what the thing is, or the system's reason, as each text says.
+enum class PictureFault : std::uint8_t {
+    Empty,
+    NotBmp,
+    UnknownHeader,
+    BitsPerPixel,
+    Truncated,
+    AbsurdSize,
+    Compression,
+    Damaged,
+    TooLarge,
+    Unreadable,
+    UnreadableBecause,
+    Unreached,
+    NotAFile,
+    LinkNowhere,
+};
+struct PictureFaultText {
+    PictureFault fault;
+    std::string_view text;
+};
+inline constexpr std::array PictureFaults{
+    PictureFaultText{PictureFault::Empty, "is empty"},
+    PictureFaultText{PictureFault::NotBmp, "is not a BMP image"},
+    PictureFaultText{PictureFault::UnknownHeader, "is not a BMP image (unknown header)"},
+    PictureFaultText{PictureFault::BitsPerPixel, "is not a BMP image (%1 bits per pixel)"},
+    PictureFaultText{PictureFault::Truncated, "is truncated"},
+    PictureFaultText{PictureFault::AbsurdSize, "claims absurd dimensions (%1 x %2)"},
+    PictureFaultText{PictureFault::Compression, "uses an unsupported BMP compression"},
+    PictureFaultText{PictureFault::Damaged, "holds damaged image data"},
+    PictureFaultText{PictureFault::TooLarge, "is too large for a picture"},
+    PictureFaultText{PictureFault::Unreadable, "cannot be read"},
+    PictureFaultText{PictureFault::UnreadableBecause, "cannot be read (%1)"},
+    // The name cannot be looked at, since the folder may not be entered (mode r-- or ---).
+    PictureFaultText{PictureFault::Unreached, "cannot be reached, since its folder cannot be entered (%1)"},
+    PictureFaultText{PictureFault::NotAFile, "is %1, not a file"},
+    PictureFaultText{PictureFault::LinkNowhere, "is a link that leads nowhere (%1)"},
+};
+
+// What stands under a picture's name but is no file, for PictureFault::NotAFile.
 inline constexpr std::string_view PictureDirectory = "a directory";
 inline constexpr std::string_view PicturePipe = "a named pipe";
 inline constexpr std::string_view PictureSocket = "a socket";
 inline constexpr std::string_view PictureDevice = "a device";
 inline constexpr std::string_view PictureStrange = "of an unknown kind";
 inline constexpr std::string_view PictureLinkTo = "a link to %1";
-inline constexpr std::string_view PictureLinkNowhere = "%1 is a link that leads nowhere (%2)";
-// Where nothing of that name was found: %1 is one of the folders below.
+
+// Where nothing of that name was found: the folders looked in, each with what is wrong with it, if
+// anything, joined by "or in" (after a comma when the folder before has a note); or, beside a
+// folder that holds a fault of its own, "and there is no such file in".
 inline constexpr std::string_view PictureNoSuchFile = "no such file in %1";
-inline constexpr std::string_view PictureOrIn = "%1 or in %2";
-// After a folder said to be gone or unlisted.
-inline constexpr std::string_view PictureOrInAfterNote = "%1, or in %2";
-inline constexpr std::string_view PictureAnd = "%1, and %2";
+inline constexpr std::string_view PictureOrIn = "or in %1";
 inline constexpr std::string_view PictureNoneThere = "there is no such file in %1";
+inline constexpr std::string_view PictureAnd = ", and ";
 inline constexpr std::string_view PictureWorkingFolder = "the working directory (%1)";
 inline constexpr std::string_view PictureNamelessFolder = "the working directory";
-inline constexpr std::string_view PictureFolderGone = "%1, which no longer exists";
-inline constexpr std::string_view PictureFolderNameless = "%1, whose name cannot be found (%2)";
-inline constexpr std::string_view PictureFolderUnlisted
-    = "%1, which cannot be listed (%2) to look for the name in another case";
-inline constexpr std::string_view PictureFolderShut = "%1, which cannot be entered or listed (%2)";
+// A path below a working directory whose own path cannot be found: %2 is that folder, as said.
 inline constexpr std::string_view PictureInFolder = "%1 in %2";
+
+// What can be wrong with a folder looked in, each said after it; %1 is the system's reason.
+enum class PictureFolderNote : std::uint8_t {
+    Gone,
+    Replaced,
+    Nameless,
+    Unlisted,
+};
+struct PictureFolderNoteText {
+    PictureFolderNote note;
+    std::string_view text;
+};
+inline constexpr std::array PictureFolderNotes{
+    PictureFolderNoteText{PictureFolderNote::Gone, "which no longer exists"},
+    // The working directory was removed, and a folder made since at the path it had.
+    PictureFolderNoteText{PictureFolderNote::Replaced, "which was removed (another folder now stands at its path)"},
+    PictureFolderNoteText{PictureFolderNote::Nameless, "whose name cannot be found (%1)"},
+    PictureFolderNoteText{PictureFolderNote::Unlisted,
+                          "which cannot be listed (%1) to look for the name in another case"},
+};
 
 } // namespace game::text

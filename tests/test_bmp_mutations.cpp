@@ -159,10 +159,9 @@ template <typename Load> Outcome attempt(Load load, const QString &subject = QSt
         if (image.isNull() || image.width() < 1 || image.height() < 1 || image.width() > 4096 || image.height() > 4096)
             outcome.fault = QStringLiteral("loaded a picture of %1 x %2").arg(image.width()).arg(image.height());
     } catch (const game::PictureError &error) {
-        const QString named = QStringLiteral("Cannot load picture \"%1\": ").arg(MutantName);
-        outcome.reason = error.reason().mid(subject.size());
-        if (error.file() != MutantName || !error.reason().startsWith(subject + QLatin1Char(' '))
-            || error.message() != named + error.reason())
+        const QString named = QStringLiteral("Cannot load picture \"%1\": %2 ").arg(MutantName, subject);
+        outcome.reason = error.message().mid(named.size() - 1);
+        if (!error.message().startsWith(named))
             outcome.fault = QStringLiteral("a picture error that reads \"%1\"").arg(error.message());
     } catch (const std::exception &error) {
         outcome.fault = QStringLiteral("raised %1").arg(QString::fromUtf8(error.what()));

@@ -187,8 +187,6 @@ private slots:
     void cleanup();
     void spoiledPicture_data();
     void spoiledPicture();
-    void exactCaseWins_data();
-    void exactCaseWins();
     void seatsShowTheExactCase();
 
 private:
@@ -457,64 +455,6 @@ void TestPictureFaults::spoiledPicture()
     if (!staysBad && condemned >= 0)
         QCOMPARE(ended.count(killLine(condemned)), 1);
     QVERIFY(testsupport::tableFault(table, false).isEmpty());
-}
-
-void TestPictureFaults::exactCaseWins_data()
-{
-    QTest::addColumn<QStringList>("files"); // name=colour, in the order written
-    QTest::addColumn<QString>("asked");
-    QTest::addColumn<QString>("shown"); // the colour loaded
-    QTest::newRow("exact among three") << QStringList{"peace.bmp=red", "PEACE.BMP=green", "Peace.bmp=blue"}
-                                       << "Peace.bmp"
-                                       << "blue";
-    QTest::newRow("exact written first") << QStringList{"Peace.bmp=blue", "peace.bmp=red", "PEACE.BMP=green"}
-                                         << "Peace.bmp"
-                                         << "blue";
-    QTest::newRow("lower case asked") << QStringList{"Krevel.bmp=blue", "krevel.bmp=red", "KREVEL.BMP=green"}
-                                      << "krevel.bmp"
-                                      << "red";
-    // Without an exact match, the first match in sorted order: upper case sorts first.
-    QTest::newRow("no exact match") << QStringList{"peace.bmp=red", "PEACE.BMP=green"} << "Peace.bmp"
-                                    << "green";
-    QTest::newRow("introduction finds Krevel.bmp") << QStringList{"Krevel.bmp=blue"} << "krevel.bmp"
-                                                   << "blue";
-    QTest::newRow("exact name is a folder") << QStringList{"Peace.bmp=dir", "peace.bmp=red"} << "Peace.bmp"
-                                            << "red";
-    QTest::newRow("variant is a folder") << QStringList{"PEACE.BMP=dir", "Peace.bmp=blue"} << "Peace.bmp"
-                                         << "blue";
-}
-
-void TestPictureFaults::exactCaseWins()
-{
-    QFETCH(QStringList, files);
-    QFETCH(QString, asked);
-    QFETCH(QString, shown);
-    QTemporaryDir dir;
-    QVERIFY(dir.isValid());
-    const QString previous = QDir::currentPath();
-    for (const QString &file : files) {
-        const QString name = file.section(QLatin1Char('='), 0, 0);
-        const QString colour = file.section(QLatin1Char('='), 1);
-        if (colour == QLatin1String("dir")) {
-            QVERIFY(QDir(dir.path()).mkdir(name));
-            continue;
-        }
-        QFile out(QDir(dir.path()).filePath(name));
-        QVERIFY(out.open(QIODevice::WriteOnly));
-        out.write(testsupport::bmpBytes(solid(QColor(colour))));
-    }
-    QVERIFY(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).size() == files.size());
-    QDir::setCurrent(dir.path());
-    QImage image;
-    QString failure;
-    try {
-        image = game::loadPicture(asked);
-    } catch (const game::PictureError &error) {
-        failure = error.message();
-    }
-    QDir::setCurrent(previous);
-    QVERIFY2(failure.isEmpty(), qPrintable(failure));
-    QCOMPARE(image.pixel(10, 10) | 0xFF000000U, QColor(shown).rgb());
 }
 
 // On the table: the player's seat shows the exact-case file, and the introduction's lower-case

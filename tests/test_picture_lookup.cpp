@@ -3,16 +3,19 @@
 #include "picture_folder.h"
 #include "pictures.h"
 
+#include <QColor>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <dirent.h>
 #include <fcntl.h>
 #include <linux/capability.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -24,6 +27,7 @@ namespace {
 
 using testsupport::Fault;
 using testsupport::PictureFolder;
+using FileStatus = struct stat;
 
 // A small BMP of one colour; pictures of the same size have the same length.
 QByteArray bmpOf(QRgb colour)
@@ -44,31 +48,34 @@ QRgb colourOf(const QImage &image)
     return image.isNull() ? 0 : image.pixel(0, 0) | 0xff000000u;
 }
 
-// What the lookup raised, or an empty reason when it found something.
+// What a load raised: the whole message, and what it says after the name asked for; both empty
+// when the picture loaded.
 struct Outcome {
-    QString found;
-    QString file;
-    QString reason;
     QString what;
+    QString reason;
 };
 
-Outcome lookUp(const QDir &dir, const QString &name)
+template <typename Load> Outcome attempt(const QString &asked, QImage *image, Load load)
 {
     try {
-        return {QFileInfo(game::findPicture(dir, name)).fileName(), {}, {}, {}};
+        *image = load();
+        return {};
     } catch (const game::PictureError &error) {
-        return {{}, error.file(), error.reason(), QString::fromUtf8(error.what())};
+        const QString named = QStringLiteral("Cannot load picture \"%1\": ").arg(asked);
+        const QString what = error.message();
+        return {what, what.startsWith(named) ? what.mid(named.size()) : QStringLiteral("(unnamed) ") + what};
     }
 }
 
+// As the game loads a picture.
 Outcome load(const QString &name, QImage *image)
 {
-    try {
-        *image = game::loadPicture(name);
-        return {};
-    } catch (const game::PictureError &error) {
-        return {{}, error.file(), error.reason(), QString::fromUtf8(error.what())};
-    }
+    return attempt(name, image, [&name] { return game::loadPicture(name); });
+}
+
+Outcome loadFrom(const QDir &dir, const QString &name, const QString &installed, QImage *image)
+{
+    return attempt(name, image, [&] { return game::loadPicture(dir, name, installed); });
 }
 
 constexpr QRgb Red = 0xffff0000u;
@@ -165,14 +172,7 @@ void expectLoad(const QString &asked, const PictureFolder *working, const Pictur
                 const QString &expected)
 {
     QImage image;
-    QString reason;
-    try {
-        image = game::loadPicture(QDir(), asked, installed.path());
-    } catch (const game::PictureError &error) {
-        QCOMPARE(error.file(), asked);
-        QCOMPARE(error.message(), QStringLiteral("Cannot load picture \"%1\": %2").arg(asked, error.reason()));
-        reason = error.reason();
-    }
+    const QString reason = loadFrom(QDir(), asked, installed.path(), &image).reason;
     if (expected == QLatin1String("here") || expected == QLatin1String("there")) {
         QCOMPARE(reason, QString());
         const PictureFolder &from = expected == QLatin1String("here") ? *working : installed;
@@ -190,7 +190,10 @@ class TestPictureLookup : public QObject {
 private slots:
     void caseIsIgnored_data();
     void caseIsIgnored();
+    void exactCaseWins_data();
     void exactCaseWins();
+    void noFileIsOpened_data();
+    void noFileIsOpened();
     void directoryIsNoPicture();
     void missingPicture_data();
     void missingPicture();
@@ -204,6 +207,8 @@ private slots:
     void workingFolderGone();
     void workingFolderUnlisted_data();
     void workingFolderUnlisted();
+    void installedFolderShut_data();
+    void installedFolderShut();
     void workingFolderTooLong_data();
     void workingFolderTooLong();
     void buildTreeHasNoInstalledFolder();
@@ -232,34 +237,98 @@ void TestPictureLookup::caseIsIgnored()
     QVERIFY(folder.isValid());
     QVERIFY(folder.write(onDisk, bmpOf(Green)));
 
-    const Outcome found = lookUp(folder.dir(), asked);
-    QCOMPARE(found.reason, QString());
-    QCOMPARE(found.found, onDisk);
     QImage image;
     QCOMPARE(load(asked, &image).reason, QString());
     QCOMPARE(image.size(), QSize(4, 4));
     QCOMPARE(colourOf(image), Green);
 }
 
+void TestPictureLookup::exactCaseWins_data()
+{
+    // The files written, in this order, as name=colour (or name=dir for a folder), the name asked
+    // for, and the colour loaded: the exact name wins; without one, the first match in the order of
+    // the names' UTF-16 code units, in which upper case comes first; only a regular file serves.
+    QTest::addColumn<QStringList>("files");
+    QTest::addColumn<QString>("asked");
+    QTest::addColumn<QString>("shown");
+    const auto row = [](const char *name, const QStringList &files, const char *asked, const char *shown) {
+        QTest::newRow(name) << files << QString::fromUtf8(asked) << QString::fromUtf8(shown);
+    };
+    row("exact among three", {"peace.bmp=red", "PEACE.BMP=green", "Peace.bmp=blue"}, "Peace.bmp", "blue");
+    row("exact written first", {"Peace.bmp=blue", "peace.bmp=red", "PEACE.BMP=green"}, "Peace.bmp", "blue");
+    row("upper case asked", {"peace.bmp=red", "Peace.bmp=blue", "PEACE.BMP=green"}, "PEACE.BMP", "green");
+    row("lower case asked", {"Krevel.bmp=blue", "krevel.bmp=red", "KREVEL.BMP=green"}, "krevel.bmp", "red");
+    row("introduction finds Krevel.bmp", {"Krevel.bmp=blue"}, "krevel.bmp", "blue");
+    row("no exact match among three: PEACE.BMP", {"peace.bmp=red", "Peace.bmp=blue", "PEACE.BMP=green"}, "pEACE.bmp",
+        "green");
+    row("no exact match, PEACE.BMP written first", {"PEACE.BMP=green", "peace.bmp=red"}, "Peace.bmp", "green");
+    row("no exact match, PEACE.BMP written last", {"peace.bmp=red", "PEACE.BMP=green"}, "Peace.bmp", "green");
+    row("no exact match: Peace.bmp before peace.bmp", {"peace.bmp=red", "Peace.bmp=blue"}, "PEACE.BMP", "blue");
+    row("exact name is a folder", {"Peace.bmp=dir", "peace.bmp=red"}, "Peace.bmp", "red");
+    row("variant is a folder", {"PEACE.BMP=dir", "Peace.bmp=blue"}, "Peace.bmp", "blue");
+    row("first variant is a folder", {"PEACE.BMP=dir", "peace.bmp=red"}, "Peace.bmp", "red");
+    // The name is matched whole, whatever characters it holds.
+    row("a name with a space", {"Peace=green", "peace .bmp=red"}, "PEACE .bmp", "red");
+    row("a name with a wildcard's characters", {"Peace1.bmp=green", "peace?.bmp=red"}, "PEACE?.bmp", "red");
+}
+
 void TestPictureLookup::exactCaseWins()
 {
-    testsupport::PictureFolder folder(testsupport::PictureFolder::Empty);
+    QFETCH(QStringList, files);
+    QFETCH(QString, asked);
+    QFETCH(QString, shown);
+    PictureFolder folder(PictureFolder::Empty);
     QVERIFY(folder.isValid());
-    const QList<std::pair<QString, QRgb>> variants{{"PEACE.BMP", Red}, {"peace.bmp", Green}, {"Peace.bmp", Blue}};
-    for (const auto &[name, colour] : variants)
-        QVERIFY(folder.write(name, bmpOf(colour)));
-    if (QDir(folder.dir()).entryList(QDir::Files).size() != 3)
-        QSKIP("the file system of the temporary folder ignores case");
-
-    for (const auto &[name, colour] : variants) {
-        QCOMPARE(lookUp(folder.dir(), name).found, name);
-        QImage image;
-        QCOMPARE(load(name, &image).reason, QString());
-        QCOMPARE(colourOf(image), colour);
+    for (const QString &file : files) {
+        const QString name = file.section(QLatin1Char('='), 0, 0);
+        const QString colour = file.section(QLatin1Char('='), 1);
+        if (colour == QLatin1String("dir"))
+            QVERIFY(folder.dir().mkdir(name));
+        else
+            QVERIFY(folder.write(name, bmpOf(QColor(colour).rgb())));
     }
-    // With no exact match, one of the variants still serves.
-    const QString other = lookUp(folder.dir(), "pEACE.bmp").found;
-    QVERIFY2(other == "PEACE.BMP" || other == "peace.bmp" || other == "Peace.bmp", qPrintable(other));
+    if (folder.dir().entryList(QDir::AllEntries | QDir::NoDotAndDotDot).size() != files.size())
+        QSKIP("the file system of the temporary folder ignores case");
+    QImage image;
+    const Outcome loaded = load(asked, &image);
+    QVERIFY2(loaded.what.isEmpty(), qPrintable(loaded.what));
+    QCOMPARE(colourOf(image), QColor(shown).rgb());
+}
+
+void TestPictureLookup::noFileIsOpened_data()
+{
+    QTest::addColumn<Fault>("fault");
+    QTest::addColumn<QString>("asked");
+    QTest::newRow("a directory") << Fault::Directory << "Peace.bmp";
+    QTest::newRow("a named pipe") << Fault::Fifo << "Peace.bmp";
+    QTest::newRow("a named pipe under another case") << Fault::Fifo << "peace.bmp";
+    QTest::newRow("a link to a named pipe") << Fault::LinkToFifo << "Peace.bmp";
+    QTest::newRow("a link to a directory") << Fault::LinkToDirectory << "PEACE.BMP";
+}
+
+// What stands under a picture's name and is no regular file is reported, and never opened: the
+// kernel tells every open of the thing (through a link too) to a watch on it.
+void TestPictureLookup::noFileIsOpened()
+{
+    QFETCH(Fault, fault);
+    QFETCH(QString, asked);
+    const QString name = QStringLiteral("Peace.bmp");
+    PictureFolder folder;
+    QVERIFY(folder.isValid());
+    folder.spoil(name, fault);
+    const bool link = fault == Fault::LinkToFifo || fault == Fault::LinkToDirectory;
+    const QString watched = folder.filePath(link ? QStringLiteral("kept.") + name : name);
+    const int watch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    QVERIFY(watch >= 0);
+    const auto closeWatch = qScopeGuard([watch] { ::close(watch); });
+    QVERIFY(::inotify_add_watch(watch, QFile::encodeName(watched).constData(), IN_OPEN) >= 0);
+
+    QImage image;
+    const Outcome loaded = load(asked, &image);
+    QCOMPARE(loaded.what, QStringLiteral("Cannot load picture \"%1\": ").arg(asked) + folder.says(name, fault));
+    alignas(inotify_event) std::array<char, 4096> events{};
+    const ssize_t told = ::read(watch, events.data(), events.size());
+    QVERIFY2(told < 0 && errno == EAGAIN, "the thing under the picture's name was opened");
 }
 
 void TestPictureLookup::directoryIsNoPicture()
@@ -268,19 +337,14 @@ void TestPictureLookup::directoryIsNoPicture()
     QVERIFY(folder.isValid());
     QVERIFY(folder.dir().mkdir("Peace.bmp"));
 
-    const Outcome found = lookUp(folder.dir(), "Peace.bmp");
-    QCOMPARE(found.found, QString());
-    QCOMPARE(found.file, QStringLiteral("Peace.bmp"));
-    QCOMPARE(found.reason, folder.filePath("Peace.bmp") + " is a directory, not a file");
-    QCOMPARE(found.what, "Cannot load picture \"Peace.bmp\": " + found.reason);
+    const QString reason = folder.filePath("Peace.bmp") + " is a directory, not a file";
     QImage image;
-    QCOMPARE(load("Peace.bmp", &image).reason, found.reason);
+    QCOMPARE(load("Peace.bmp", &image).what, "Cannot load picture \"Peace.bmp\": " + reason);
     // Asked in another case, the directory is still what stands in the way, named as it is.
-    QCOMPARE(lookUp(folder.dir(), "peace.bmp").reason, found.reason);
+    QCOMPARE(load("peace.bmp", &image).what, "Cannot load picture \"peace.bmp\": " + reason);
 
     // A file of another case is found past the directory.
     QVERIFY(folder.write("PEACE.BMP", bmpOf(Red)));
-    QCOMPARE(lookUp(folder.dir(), "Peace.bmp").found, QStringLiteral("PEACE.BMP"));
     QCOMPARE(load("Peace.bmp", &image).reason, QString());
     QCOMPARE(colourOf(image), Red);
 }
@@ -304,11 +368,8 @@ void TestPictureLookup::missingPicture()
 
     const QString expected
         = QStringLiteral("Cannot load picture \"Peace.bmp\": ") + testsupport::noSuchPicture(folder.dir());
-    const Outcome found = lookUp(folder.dir(), "Peace.bmp");
-    QCOMPARE(found.found, QString());
-    QCOMPARE(found.what, expected);
-    QCOMPARE(found.file, QStringLiteral("Peace.bmp"));
     QImage image;
+    QCOMPARE(loadFrom(folder.dir(), "Peace.bmp", {}, &image).what, expected);
     const Outcome loaded = load("Peace.bmp", &image);
     QCOMPARE(loaded.what, expected);
     QVERIFY(image.isNull());
@@ -489,39 +550,38 @@ void TestPictureLookup::installedFolderFillsIn()
     // Looked up from the working directory by its relative name, as the game does, and by its path.
     for (const QDir &dir : {QDir(), working.dir()}) {
         QImage image;
-        Outcome outcome;
-        try {
-            outcome.found = game::findPicture(dir, asked, installed.path());
-            image = game::loadPicture(dir, asked, installed.path());
-        } catch (const game::PictureError &error) {
-            outcome.file = error.file();
-            outcome.reason = error.reason();
-        }
+        const Outcome outcome = loadFrom(dir, asked, installed.path(), &image);
         if (found == QLatin1String("here") || found == QLatin1String("there")) {
             const PictureFolder &from = found == QLatin1String("here") ? working : installed;
-            QCOMPARE(outcome.reason, QString());
-            QCOMPARE(QFileInfo(outcome.found).fileName().compare(asked, Qt::CaseInsensitive), 0);
-            QCOMPARE(QFileInfo(outcome.found).absoluteFilePath().startsWith(from.path() + QLatin1Char('/')), true);
+            QCOMPARE(outcome.what, QString());
             QCOMPARE(image, game::decodeBmp(from.good(asked), asked));
         } else {
-            QCOMPARE(outcome.file, asked);
-            QCOMPARE(outcome.reason, expected);
+            QCOMPARE(outcome.what, QStringLiteral("Cannot load picture \"%1\": %2").arg(asked, expected));
         }
     }
 }
 
 void TestPictureLookup::workingFolderGone_data()
 {
+    QTest::addColumn<bool>("remade");
     QTest::addColumn<bool>("installedHasIt");
     QTest::addColumn<QString>("found");
-    QTest::newRow("the installed copy serves") << true << "there";
-    QTest::newRow("none installed") << false
+    QTest::newRow("the installed copy serves") << false << true << "there";
+    QTest::newRow("none installed") << false << false
                                     << "no such file in the working directory (%1), which no longer exists, or in %2";
+    // Another folder made at the same path, and the pictures copied in: the game's working folder is
+    // still the removed one.
+    QTest::newRow("made again, the installed copy serves") << true << true << "there";
+    QTest::newRow("made again, none installed")
+        << true << false
+        << "no such file in the working directory (%1), which was removed (another folder now stands at its path), "
+           "or in %2";
 }
 
 // The working folder removed while the game runs: its name is still said, and what became of it.
 void TestPictureLookup::workingFolderGone()
 {
+    QFETCH(bool, remade);
     QFETCH(bool, installedHasIt);
     QFETCH(QString, found);
     PictureFolder working;
@@ -531,11 +591,19 @@ void TestPictureLookup::workingFolderGone()
         installed.mend(QStringLiteral("Krevel.bmp"));
     QVERIFY(QDir(working.path()).removeRecursively());
     QVERIFY(!QFileInfo::exists(working.path()));
+    if (remade) {
+        QVERIFY(QDir().mkpath(working.path()));
+        for (const QString &name : testsupport::pictureNames())
+            working.mend(name);
+        QVERIFY(QFileInfo(working.filePath(QStringLiteral("Krevel.bmp"))).isFile());
+    }
     expectLoad(QStringLiteral("Krevel.bmp"), nullptr, installed, fill(found, {working.path(), installed.path()}));
 }
 
 void TestPictureLookup::workingFolderUnlisted_data()
 {
+    // The working folder's mode, and what a load gives: of the working folder (%1), the install's
+    // (%2), and the system's reason (%3, Permission denied).
     QTest::addColumn<int>("mode");
     QTest::addColumn<QString>("asked");
     QTest::addColumn<bool>("installedHasIt");
@@ -546,10 +614,14 @@ void TestPictureLookup::workingFolderUnlisted_data()
         << 0100 << "krevel.bmp" << false
         << "no such file in the working directory (%1), which cannot be listed (%3) to look for the name in "
            "another case, or in %2";
+    // The file is there under its exact name, but nothing in the folder can be reached.
     QTest::newRow("---: the installed copy serves") << 0 << "Krevel.bmp" << true << "there";
     QTest::newRow("---: none installed")
         << 0 << "Krevel.bmp" << false
-        << "no such file in the working directory (%1), which cannot be entered or listed (%3), or in %2";
+        << "%1/Krevel.bmp cannot be reached, since its folder cannot be entered (%3), and there is no such file in %2";
+    QTest::newRow("---: another case, none installed")
+        << 0 << "krevel.bmp" << false
+        << "%1/krevel.bmp cannot be reached, since its folder cannot be entered (%3), and there is no such file in %2";
 }
 
 // A working folder that may be entered but not listed (mode --x): a name asked for in another case
@@ -570,11 +642,60 @@ void TestPictureLookup::workingFolderUnlisted()
     QCOMPARE(::chmod(path.constData(), static_cast<mode_t>(mode)), 0);
     const auto restore = qScopeGuard([&path] { ::chmod(path.constData(), 0700); });
     DIR *listing = ::opendir(".");
-    if (listing != nullptr) {
+    const bool listed = listing != nullptr;
+    if (listing != nullptr)
         ::closedir(listing);
-        QSKIP("even without root's capabilities, a folder that forbids it can be listed here");
-    }
+    FileStatus status{};
+    const bool entered = ::stat("Krevel.bmp", &status) == 0;
+    if (listed || entered != ((mode & 0100) != 0))
+        QSKIP("even without root's capabilities, a folder that forbids it can be listed or entered here");
     expectLoad(asked, &working, installed, fill(found, {working.path(), installed.path(), qt_error_string(EACCES)}));
+}
+
+void TestPictureLookup::installedFolderShut_data()
+{
+    // The installed folder's mode, the name asked for (none in the working folder), and what the
+    // error says: of the working folder (%1), the installed one (%2), and the system's reason (%3).
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<QString>("asked");
+    QTest::addColumn<QString>("says");
+    QTest::newRow("r--: listed, but cannot be reached")
+        << 0400 << "krevel.bmp"
+        << "%2/Krevel.bmp cannot be reached, since its folder cannot be entered (%3)";
+    QTest::newRow("---: the exact name cannot be reached")
+        << 0 << "Krevel.bmp"
+        << "no such file in the working directory (%1), and %2/Krevel.bmp cannot be reached, since its folder cannot "
+           "be entered (%3)";
+    QTest::newRow("--x: another case cannot be matched")
+        << 0100 << "krevel.bmp"
+        << "no such file in the working directory (%1) or in %2, which cannot be listed (%3) to look for the name in "
+           "another case";
+}
+
+// The installed folder, looked in by its whole path, tells what keeps its picture out of reach.
+void TestPictureLookup::installedFolderShut()
+{
+    QFETCH(int, mode);
+    QFETCH(QString, asked);
+    QFETCH(QString, says);
+    PictureFolder working(PictureFolder::Empty);
+    PictureFolder installed(PictureFolder::Empty, PictureFolder::Installed);
+    QVERIFY(working.isValid() && installed.isValid());
+    installed.mend(QStringLiteral("Krevel.bmp"));
+    const PermissionsBite permissions;
+    const QByteArray path = QFile::encodeName(installed.path());
+    QCOMPARE(::chmod(path.constData(), static_cast<mode_t>(mode)), 0);
+    const auto restore = qScopeGuard([&path] { ::chmod(path.constData(), 0700); });
+    DIR *listing = ::opendir(path.constData());
+    const bool listed = listing != nullptr;
+    if (listing != nullptr)
+        ::closedir(listing);
+    FileStatus status{};
+    const bool entered
+        = ::stat(QFile::encodeName(installed.filePath(QStringLiteral("Krevel.bmp"))).constData(), &status) == 0;
+    if (listed != ((mode & 0400) != 0) || entered != ((mode & 0100) != 0))
+        QSKIP("even without root's capabilities, a folder that forbids it can be listed or entered here");
+    expectLoad(asked, &working, installed, fill(says, {working.path(), installed.path(), qt_error_string(EACCES)}));
 }
 
 void TestPictureLookup::workingFolderTooLong_data()

@@ -135,7 +135,8 @@ class PictureFolder {
 public:
     enum Contents : std::uint8_t { GoodPictures, Empty };
 
-    // The working folder is entered; an installed one stands aside, for the lookup to fall back on.
+    // The working folder is entered; an installed one stands aside, for the lookup to fall back on,
+    // its good pictures in inverted colours, so that a picture loaded shows which folder it came from.
     enum Use : std::uint8_t { Working, Installed };
 
     explicit PictureFolder(Contents contents = GoodPictures, Use use = Working) : previous_(QDir::currentPath())
@@ -146,7 +147,7 @@ public:
         for (const QString &name : pictureNames()) {
             QFile source(QStringLiteral(KREVEL_PICTURES_DIR "/") + name);
             if (source.open(QIODevice::ReadOnly))
-                originals_.insert(name, source.readAll());
+                originals_.insert(name, use == Installed ? inverted(source.readAll()) : source.readAll());
         }
         if (contents == GoodPictures) {
             for (const QString &name : pictureNames())
@@ -337,6 +338,13 @@ public:
     }
 
 private:
+    static QByteArray inverted(const QByteArray &bmp)
+    {
+        QImage image = QImage::fromData(bmp, "BMP");
+        image.invertPixels();
+        return bmpBytes(image);
+    }
+
     static bool bindSocket(const QString &path)
     {
         const QByteArray name = QFile::encodeName(path);
