@@ -15,6 +15,7 @@
 #include <QStyle>
 #include <QStyleOptionFocusRect>
 #include <QStyleOptionViewItem>
+#include <QTextOption>
 #include <QToolTip>
 
 #include <algorithm>
@@ -139,6 +140,7 @@ GameLog::GameLog(QWidget *parent) : QAbstractScrollArea(parent)
     setFocusPolicy(Qt::StrongFocus);
     verticalScrollBar()->setSingleStep(1);
     connect(verticalScrollBar(), &QScrollBar::valueChanged, viewport(), qOverload<>(&QWidget::update));
+    connect(verticalScrollBar(), &QScrollBar::valueChanged, this, &GameLog::dropStaleTip);
 }
 
 void GameLog::insertLine(std::string_view line)
@@ -149,6 +151,8 @@ void GameLog::insertLine(std::string_view line)
     // and the window moves the view once, after a press's news.
     updateScrollRange();
     viewport()->update();
+    // Every row now shows the line above it.
+    dropStaleTip();
     // No event tells a screen reader of the new line: a list has no value to change, and the
     // window speaks each press's lines together.
 }
@@ -195,6 +199,7 @@ void GameLog::setCurrentRow(int row)
     current_ = count() - 1 - row;
     scrollToRow(row);
     viewport()->update();
+    dropStaleTip();
     if (QAccessible::isActive() && previous != row) {
         if (previous >= 0) {
             QAccessibleEvent removed(this, QAccessible::SelectionRemove);
@@ -260,14 +265,37 @@ bool GameLog::isCut(int row) const
     return fontMetrics().horizontalAdvance(line(row)) > viewport()->width() - 2 * TextMargin;
 }
 
-void GameLog::showLineTip(int row, const QPoint &globalPos)
+void GameLog::showLineTip(int row, const QPoint &globalPos, Asked asked)
 {
-    if (!isCut(row)) {
-        QToolTip::hideText();
+    if (row < 0 || row >= count() || (asked == Asked::ByMouse && !isCut(row))) {
+        if (tipLine_ >= 0)
+            QToolTip::hideText();
+        tipLine_ = -1;
         return;
     }
+    tipLine_ = count() - 1 - row;
+    tipRect_ = rowRect(row);
+    tipByKey_ = asked == Asked::ByKey;
     // Tied to the row's rectangle, so that the tip goes when the mouse leaves the line.
-    QToolTip::showText(globalPos, line(row), viewport(), rowRect(row));
+    QToolTip::showText(globalPos, line(row), viewport(), tipRect_);
+}
+
+void GameLog::dropStaleTip()
+{
+    if (tipLine_ < 0)
+        return;
+    const int shown = tipLine_;
+    const int shownRow = count() - 1 - shown;
+    // A tip gone by itself, or another control's since, is not this list's to hide.
+    if (!QToolTip::isVisible() || QToolTip::text() != line(shownRow)) {
+        tipLine_ = -1;
+        return;
+    }
+    const int under = rowAt(tipRect_.center().y());
+    if (under == shownRow && (!tipByKey_ || current_ == shown))
+        return;
+    tipLine_ = -1;
+    QToolTip::hideText();
 }
 
 void GameLog::showCurrentLineTip()
@@ -276,14 +304,14 @@ void GameLog::showCurrentLineTip()
     if (row < 0)
         return;
     scrollToRow(row);
-    showLineTip(row, viewport()->mapToGlobal(rowRect(row).topLeft()));
+    showLineTip(row, viewport()->mapToGlobal(rowRect(row).topLeft()), Asked::ByKey);
 }
 
 bool GameLog::viewportEvent(QEvent *event)
 {
     if (event->type() == QEvent::ToolTip) {
         const auto *help = static_cast<QHelpEvent *>(event);
-        showLineTip(rowAt(help->pos().y()), help->globalPos());
+        showLineTip(rowAt(help->pos().y()), help->globalPos(), Asked::ByMouse);
         return true;
     }
     return QAbstractScrollArea::viewportEvent(event);
@@ -309,13 +337,11 @@ void GameLog::paintEvent(QPaintEvent *event)
     const int first = top + area.top() / height;
     const int last = std::min(count() - 1, top + area.bottom() / height);
     const int current = currentRow();
-    const Qt::Alignment alignment = QStyle::visualAlignment(layoutDirection(), Qt::AlignLeft | Qt::AlignVCenter);
     for (int row = first; row <= last; ++row) {
         const QRect cell(0, (row - top) * height, viewport()->width(), height);
         const QRect text = cell.adjusted(TextMargin, 0, -TextMargin, 0);
         if (row != current) {
-            style()->drawItemText(&painter, text, static_cast<int>(alignment), palette(), isEnabled(), line(row),
-                                  QPalette::Text);
+            drawLine(painter, text, line(row), QPalette::Text);
             continue;
         }
         // The current line looks as the current item of the style's own list views does.
@@ -327,8 +353,7 @@ void GameLog::paintEvent(QPaintEvent *event)
             item.state |= QStyle::State_HasFocus;
         item.showDecorationSelected = true;
         style()->drawPrimitive(QStyle::PE_PanelItemViewItem, &item, &painter, this);
-        style()->drawItemText(&painter, text, static_cast<int>(alignment), palette(), isEnabled(), line(row),
-                              QPalette::HighlightedText);
+        drawLine(painter, text, line(row), QPalette::HighlightedText);
         if (hasFocus()) {
             QStyleOptionFocusRect focus;
             focus.initFrom(this);
@@ -349,6 +374,19 @@ void GameLog::paintEvent(QPaintEvent *event)
         focus.backgroundColor = palette().color(QPalette::Base);
         style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, &painter, this);
     }
+}
+
+void GameLog::drawLine(QPainter &painter, const QRect &rect, const QString &text, QPalette::ColorRole role) const
+{
+    // The words in the order of the line's own direction, as a label lays out its text; the line
+    // at the list's reading edge, as a list's rows stand. A cut line shows its own start.
+    const Qt::LayoutDirection own = text.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight;
+    const bool cut = fontMetrics().horizontalAdvance(text) > rect.width();
+    QTextOption option(QStyle::visualAlignment(cut ? own : layoutDirection(), Qt::AlignLeft | Qt::AlignVCenter));
+    option.setTextDirection(own);
+    option.setWrapMode(QTextOption::NoWrap);
+    painter.setPen(palette().color(role));
+    painter.drawText(QRectF(rect), text, option);
 }
 
 void GameLog::keyPressEvent(QKeyEvent *event)

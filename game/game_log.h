@@ -2,14 +2,18 @@
 #pragma once
 
 #include <QAbstractScrollArea>
+#include <QPalette>
+#include <QRect>
 #include <QString>
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
 
 class QAccessibleInterface;
+class QPainter;
 // What a screen reader is given for a GameLog, by its class name: Qt's accessibility factory.
 QAccessibleInterface *gameLogAccessible(const QString &className, QObject *object);
 
@@ -22,7 +26,10 @@ QAccessibleInterface *gameLogAccessible(const QString &className, QObject *objec
 // Down, Home and End move a current line, which a screen reader hears as its focused item.
 //
 // A line wider than the list is cut at its edge, never changed; its whole text shows in a tool tip
-// when the mouse rests on it, or, for the current line, on the Menu key or Shift+F10.
+// when the mouse rests on it. The Menu key or Shift+F10 shows the current line's whole text,
+// cut or not: the player asked for it. A tip goes as soon as the line under it changes.
+//
+// Each line is laid out in the direction of its own text, and stands at the list's reading edge.
 class GameLog : public QAbstractScrollArea {
     Q_OBJECT
 
@@ -65,10 +72,17 @@ private:
     std::string_view lineAt(std::size_t oldestFirst) const;
     void updateScrollRange();
     void scrollToRow(int row);
-    // Shows a cut row's whole line in a tool tip at its place; hides any tip for a row that fits.
-    void showLineTip(int row, const QPoint &globalPos);
+    // Shows the row's whole line in a tool tip at its place: a cut row's always, a row that fits
+    // only when asked for from the keyboard; otherwise hides any tip of this list.
+    enum class Asked : std::uint8_t { ByMouse, ByKey };
+    void showLineTip(int row, const QPoint &globalPos, Asked asked);
+    // Hides this list's tip once the line at its place is another, or no longer the current one
+    // the key asked for. A tip never comes back by itself: a reader would speak it unasked.
+    void dropStaleTip();
     // The tip a player asks for from the keyboard: the current line's, brought into view.
     void showCurrentLineTip();
+    // Draws one line in a row's text area, in the palette's role.
+    void drawLine(QPainter &painter, const QRect &rect, const QString &text, QPalette::ColorRole role) const;
     // Tells a screen reader that the current line's item has the focus and is selected.
     void announceCurrent();
 
@@ -76,4 +90,9 @@ private:
     std::vector<std::size_t> ends_; // where each line ends in text_
     // The current line, counted from the oldest, so that new lines on top leave it on its text.
     int current_ = -1;
+    // The line this list's tip shows, counted from the oldest, or -1; where it stands in the
+    // viewport; and whether it is the current line's, asked for by key.
+    int tipLine_ = -1;
+    QRect tipRect_;
+    bool tipByKey_ = false;
 };

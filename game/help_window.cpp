@@ -1,6 +1,7 @@
 // The help window and the text it shows.
 #include "help_window.h"
 
+#include "screen_fit.h"
 #include "text_to_qt.h"
 #include "texts.h"
 
@@ -29,6 +30,7 @@ QString helpMarkdown()
         {QLatin1String("{{ButtonOk}}"), game::text::ButtonOk},
         {QLatin1String("{{ButtonNewGame}}"), game::text::ButtonNewGame},
         {QLatin1String("{{LogVoteNotPassed}}"), game::text::LogVoteNotPassed},
+        {QLatin1String("{{PromptMorning}}"), game::text::PromptMorning},
         {QLatin1String("{{PromptIncorrect}}"), game::text::PromptIncorrect},
         {QLatin1String("{{PromptPressOk}}"), game::text::PromptPressOkChoice},
     };
@@ -61,6 +63,9 @@ HelpWindow::HelpWindow(QWidget *parent) : QDialog(parent), text_(new QTextBrowse
     // Room for the key table's widest line, in the font the text is shown in.
     const QFontMetrics metrics(text_->font());
     resize(metrics.averageCharWidth() * 100, metrics.lineSpacing() * 34);
+    // Qt centres the dialog over its window as it shows; on a small screen that may reach past the
+    // edges, and the text scrolls in whatever room is left.
+    new ScreenFit(this, ScreenFit::Placement::AsPlaced);
     rewind();
 }
 

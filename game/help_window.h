@@ -11,7 +11,8 @@ class QTextBrowser;
 QString helpMarkdown();
 
 // A dialog of the desktop's kind around the help's text, modal to its window, so that the game
-// takes no key and no click while it is open. The text is a document with a caret, which the
+// takes no key and no click while it is open. It is kept inside the screen, at most its size, its
+// title bar and its Close button on it. The text is a document with a caret, which the
 // keyboard moves by line and a screen reader follows.
 class HelpWindow : public QDialog {
     Q_OBJECT

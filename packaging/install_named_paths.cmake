@@ -82,4 +82,13 @@ krevel_install_filled("${krevel_desktop_file}" "${krevel_desktop_template}" "${a
 
 # The page tells where the installed pictures are, and where the menu entry starts the game.
 krevel_roff_path(KREVEL_MAN_PICTURESDIR "${picturesdir}")
+# and how to start it from a terminal: by its bare name where its folder is on a Debian user's
+# default PATH (/etc/profile's), by its whole path elsewhere, as under ~/.local.
+set(user_path /usr/local/bin /usr/bin /bin /usr/local/games /usr/games)
+list(FIND user_path "${bindir}" on_path)
+if(on_path GREATER_EQUAL 0)
+    set(KREVEL_MAN_COMMAND krevel)
+else()
+    krevel_roff_path(KREVEL_MAN_COMMAND "${bindir}/krevel")
+endif()
 krevel_install_filled("${krevel_manual_file}" "${krevel_manual_template}" "${manualdir}")

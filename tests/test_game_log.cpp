@@ -5,13 +5,18 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QHelpEvent>
+#include <QImage>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QTest>
 #include <QToolTip>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -30,14 +35,56 @@ std::unique_ptr<GameLog> filledLog(int lines = Lines)
     return log;
 }
 
-int shownRows(const GameLog &log)
+// The band of the viewport painted behind the current line, as a player sees it: the rows of pixels
+// mostly not the list's background. Empty when no line shows as current.
+QRect paintedCurrent(const GameLog &log)
 {
-    return log.viewport()->height() / log.rowHeight();
+    const QImage shot = log.viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QColor base = log.palette().color(QPalette::Base);
+    QRect band;
+    for (int y = 0; y < shot.height(); ++y) {
+        int marked = 0;
+        for (int x = 0; x < shot.width(); ++x)
+            marked += shot.pixelColor(x, y) != base ? 1 : 0;
+        if (2 * marked > shot.width())
+            band |= QRect(0, y, shot.width(), 1);
+    }
+    return band;
 }
 
-bool inView(const GameLog &log, int row)
+// Where a reader is told a row stands, in the viewport's coordinates.
+QRect itemRect(const GameLog &log, int row)
 {
-    return row >= log.topRow() && row < log.topRow() + shownRows(log);
+    QAccessibleInterface *item = QAccessible::queryAccessibleInterface(const_cast<GameLog *>(&log))->child(row);
+    if (item == nullptr)
+        return {};
+    const QRect global = item->rect();
+    return {log.viewport()->mapFromGlobal(global.topLeft()), global.size()};
+}
+
+// How many whole rows the player sees: the viewport's height in rows as tall as the first is told.
+int shownRows(const GameLog &log)
+{
+    const int height = itemRect(log, 0).height();
+    return height > 0 ? log.viewport()->height() / height : 0;
+}
+
+// Empty when the row is the current line, painted whole inside the view where a reader is told it
+// stands; otherwise what is wrong.
+QString seenAsCurrent(const GameLog &log, int row)
+{
+    const QRect band = paintedCurrent(log);
+    const QRect item = itemRect(log, row);
+    const auto text = [](const QRect &r) {
+        return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+    };
+    if (band.isEmpty())
+        return QStringLiteral("no line shows as current");
+    // The frame may take a pixel or two from the band's edges.
+    if (!item.adjusted(0, -2, 0, 2).contains(band) || band.height() < item.height() - 4
+        || !log.viewport()->rect().contains(item))
+        return QStringLiteral("painted at %1, row %2 told at %3").arg(text(band)).arg(row).arg(text(item));
+    return {};
 }
 
 } // namespace
@@ -63,6 +110,10 @@ private slots:
     void cutLineShowsWhole();
     void keyShowsTheCurrentLineWhole_data();
     void keyShowsTheCurrentLineWhole();
+    void tipGoesWithItsLine_data();
+    void tipGoesWithItsLine();
+    void linesKeepTheirOwnDirection_data();
+    void linesKeepTheirOwnDirection();
 };
 
 void TestGameLog::initTestCase()
@@ -86,6 +137,8 @@ void TestGameLog::keysMoveTheCurrentLine_data()
     QTest::newRow("Page Up back") << Keys{Qt::Key_Down, Qt::Key_PageDown, Qt::Key_PageUp} << "0";
     QTest::newRow("Page Up stops at the top") << Keys{Qt::Key_Down, Qt::Key_PageUp} << "0";
     QTest::newRow("Page Down stops at the end") << Keys{Qt::Key_End, Qt::Key_Up, Qt::Key_PageDown} << "99";
+    // Past the last whole row in view, one row at a time.
+    QTest::newRow("Down past the view") << Keys(13, Qt::Key_Down) << "12";
 }
 
 void TestGameLog::keysMoveTheCurrentLine()
@@ -94,13 +147,15 @@ void TestGameLog::keysMoveTheCurrentLine()
     QFETCH(QString, expected);
     const auto log = filledLog();
     QVERIFY(QTest::qWaitForWindowActive(log.get()));
-    QVERIFY(shownRows(*log) > 2);
     QCOMPARE(log->currentRow(), -1);
     for (const int key : keys)
         QTest::keyClick(log.get(), static_cast<Qt::Key>(key));
-    const int row = expected == QStringLiteral("page") ? shownRows(*log) - 1 : expected.toInt();
+    const int rows = shownRows(*log);
+    QVERIFY2(rows > 2, "the log shows too few rows for the keys' test");
+    const int row = expected == QStringLiteral("page") ? rows - 1 : expected.toInt();
     QCOMPARE(log->currentRow(), row);
-    QVERIFY2(inView(*log, row), qPrintable(QStringLiteral("row %1 with %2 at the top").arg(row).arg(log->topRow())));
+    const QString seen = seenAsCurrent(*log, row);
+    QVERIFY2(seen.isEmpty(), qPrintable(seen));
 }
 
 void TestGameLog::emptyLogHasNoCurrentLine()
@@ -320,8 +375,8 @@ void TestGameLog::keyShowsTheCurrentLineWhole_data()
     QTest::newRow("Shift+F10") << int(Qt::Key_F10) << int(Qt::ShiftModifier);
 }
 
-// The keyboard's request for a context shows the current line's tip, even once scrolled out of
-// view; moving the current line shows none, unasked.
+// The keyboard's request for a context shows the current line's tip, cut or not, even once
+// scrolled out of view; moving the current line shows none, unasked.
 void TestGameLog::keyShowsTheCurrentLineWhole()
 {
     QFETCH(int, key);
@@ -337,11 +392,192 @@ void TestGameLog::keyShowsTheCurrentLineWhole()
     QToolTip::hideText(); // after Qt's own short delay
     QTRY_VERIFY(!QToolTip::isVisible());
 
-    // A line that fits has nothing more to show.
+    // A line that fits shows whole too: the player asked for it.
     QTest::keyClick(log.get(), Qt::Key_Down);
-    QTest::keyClick(log.get(), static_cast<Qt::Key>(key), Qt::KeyboardModifiers(modifiers));
-    QVERIFY(!QToolTip::isVisible());
     QCOMPARE(log->currentRow(), 1);
+    QVERIFY(!log->isCut(1));
+    QVERIFY(!QToolTip::isVisible());
+    QTest::keyClick(log.get(), static_cast<Qt::Key>(key), Qt::KeyboardModifiers(modifiers));
+    QVERIFY(QToolTip::isVisible());
+    QCOMPARE(QToolTip::text(), QStringLiteral("you votes for 2 comp"));
+    QToolTip::hideText();
+    QTRY_VERIFY(!QToolTip::isVisible());
+}
+
+namespace {
+
+enum class Change : std::uint8_t { Scroll, Insert, KeyMovesTheCurrent, NewestBroughtIntoView };
+
+} // namespace
+
+void TestGameLog::tipGoesWithItsLine_data()
+{
+    QTest::addColumn<bool>("byKey");
+    QTest::addColumn<Change>("change");
+    QTest::newRow("mouse, scrolled") << false << Change::Scroll;
+    QTest::newRow("mouse, a line inserted") << false << Change::Insert;
+    QTest::newRow("mouse, the newest brought into view") << false << Change::NewestBroughtIntoView;
+    QTest::newRow("key, a line inserted") << true << Change::Insert;
+    QTest::newRow("key, the current line moved") << true << Change::KeyMovesTheCurrent;
+}
+
+// A tip that names a line goes as soon as another line stands under it, well before Qt's own time
+// for it; none comes back by itself, and the next rest of the mouse shows the line now there.
+void TestGameLog::tipGoesWithItsLine()
+{
+    QFETCH(bool, byKey);
+    QFETCH(Change, change);
+    auto log = filledLog(Lines);
+    for (int k = 0; k < 3; ++k)
+        log->insertLine("a line that no list this narrow can show whole: " + std::to_string(k) + " comp killed");
+    QVERIFY(QTest::qWaitForWindowActive(log.get()));
+    if (change == Change::NewestBroughtIntoView)
+        log->verticalScrollBar()->setValue(1);
+    const int top = log->topRow();
+    const QPoint at = rowCentre(*log, top);
+    QVERIFY(log->isCut(top));
+    if (byKey) {
+        log->setCurrentRow(top);
+        QTest::keyClick(log.get(), Qt::Key_Menu);
+    } else {
+        QHelpEvent rest(QEvent::ToolTip, at, log->viewport()->mapToGlobal(at));
+        QApplication::sendEvent(log->viewport(), &rest);
+    }
+    QVERIFY(QToolTip::isVisible());
+    const QString named = log->line(top);
+    QCOMPARE(QToolTip::text(), named);
+
+    switch (change) {
+    case Change::Scroll:
+        log->verticalScrollBar()->setValue(top + 1);
+        break;
+    case Change::Insert:
+        log->insertLine("a line that no list this narrow can show whole: the newest of all");
+        break;
+    case Change::KeyMovesTheCurrent:
+        QTest::keyClick(log.get(), Qt::Key_Down);
+        break;
+    case Change::NewestBroughtIntoView:
+        log->scrollToNewest();
+        break;
+    }
+    if (change == Change::KeyMovesTheCurrent)
+        QVERIFY(log->line(log->currentRow()) != named);
+    else
+        QVERIFY(log->line(log->rowAt(at.y())) != named);
+    // Qt keeps a tip of this length up for about ten seconds.
+    QTRY_VERIFY_WITH_TIMEOUT(!QToolTip::isVisible(), 2000);
+    QTest::qWait(500);
+    QVERIFY2(!QToolTip::isVisible(), "a tip came back by itself");
+
+    const int under = log->rowAt(at.y());
+    QHelpEvent again(QEvent::ToolTip, at, log->viewport()->mapToGlobal(at));
+    QApplication::sendEvent(log->viewport(), &again);
+    QCOMPARE(QToolTip::isVisible(), log->isCut(under));
+    if (log->isCut(under))
+        QCOMPARE(QToolTip::text(), log->line(under));
+    QToolTip::hideText();
+    QTRY_VERIFY(!QToolTip::isVisible());
+}
+
+namespace {
+
+// The ink of a painted row, column by column, from its first inked column to its last: the text's
+// shape whatever its place in the row; and where that first column is.
+struct Ink {
+    QList<int> profile;
+    int left = -1;
+    int right() const { return left + static_cast<int>(profile.size()) - 1; }
+};
+
+Ink inkOf(const QImage &shot, const QColor &base, int height)
+{
+    QList<int> ink(shot.width(), 0);
+    for (int x = 0; x < shot.width(); ++x) {
+        for (int y = 0; y < height; ++y) {
+            const QColor c = shot.pixelColor(x, y);
+            ink[x] += std::abs(c.red() - base.red()) + std::abs(c.green() - base.green())
+                + std::abs(c.blue() - base.blue());
+        }
+    }
+    const auto inked = [](int v) { return v > 0; };
+    const auto first = std::find_if(ink.begin(), ink.end(), inked);
+    const auto last = std::find_if(ink.rbegin(), ink.rend(), inked).base();
+    if (first >= last)
+        return {};
+    return {QList<int>(first, last), static_cast<int>(first - ink.begin())};
+}
+
+// How alike two profiles are, from 0 to 1: blurred over three columns and moved by up to a column
+// either way, so that where a glyph falls between pixels does not count.
+double likeness(const QList<int> &a, const QList<int> &b)
+{
+    const auto at = [](const QList<int> &ink, qsizetype i) {
+        double sum = 0;
+        for (qsizetype k = i - 1; k <= i + 1; ++k)
+            sum += k >= 0 && k < ink.size() ? ink[k] : 0;
+        return sum;
+    };
+    double best = 0;
+    for (qsizetype shift = -1; shift <= 1; ++shift) {
+        double ab = 0;
+        double aa = 0;
+        double bb = 0;
+        for (qsizetype i = 0; i < std::max(a.size(), b.size()); ++i) {
+            const double x = at(a, i);
+            const double y = at(b, i + shift);
+            ab += x * y;
+            aa += x * x;
+            bb += y * y;
+        }
+        if (aa > 0 && bb > 0)
+            best = std::max(best, ab / std::sqrt(aa * bb));
+    }
+    return best;
+}
+
+} // namespace
+
+void TestGameLog::linesKeepTheirOwnDirection_data()
+{
+    QTest::addColumn<QString>("line");
+    QTest::newRow("a vote") << QStringLiteral("8 comp votes for 1 comp");
+    QTest::newRow("an elimination") << QStringLiteral("7 comp killed, it's honest");
+    QTest::newRow("a right-to-left name") << QStringLiteral("8 \u05e9\u05dc\u05d5\u05dd votes for 1 comp");
+}
+
+// In a right-to-left window a line reads in its own order, drawn as in a left-to-right one, at the
+// list's right edge; a reader gets the same text.
+void TestGameLog::linesKeepTheirOwnDirection()
+{
+    QFETCH(QString, line);
+    const auto painted = [&line](Qt::LayoutDirection direction) {
+        // As -reverse sets it: what a painter takes for its own direction too.
+        QApplication::setLayoutDirection(direction);
+        const auto restore = qScopeGuard([] { QApplication::setLayoutDirection(Qt::LeftToRight); });
+        GameLog log;
+        log.resize(400, 100);
+        log.insertLine(line.toStdString());
+        log.show();
+        const QImage shot = log.viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        QAccessibleInterface *item = QAccessible::queryAccessibleInterface(&log)->child(0);
+        const QString told = item != nullptr ? item->text(QAccessible::Name) : QString();
+        return std::make_pair(inkOf(shot, log.palette().color(QPalette::Base), log.rowHeight()), told);
+    };
+    const auto [ltr, ltrTold] = painted(Qt::LeftToRight);
+    const auto [rtl, rtlTold] = painted(Qt::RightToLeft);
+    QVERIFY2(!ltr.profile.isEmpty() && !rtl.profile.isEmpty(), "the line shows no text");
+    const auto where
+        = [](const Ink &ink) { return QStringLiteral("drawn from %1 to %2").arg(ink.left).arg(ink.right()); };
+    QVERIFY2(ltr.right() < 200, qPrintable(where(ltr)));
+    QVERIFY2(rtl.left > 200, qPrintable(where(rtl)));
+    // The same glyphs in the same order, give or take where a glyph falls on a pixel.
+    QVERIFY2(std::abs(ltr.profile.size() - rtl.profile.size()) <= 1,
+             qPrintable(where(ltr) + QStringLiteral(", ") + where(rtl)));
+    const double alike = likeness(ltr.profile, rtl.profile);
+    QVERIFY2(alike > 0.95, qPrintable(QStringLiteral("drawn alike to %1").arg(alike)));
+    QCOMPARE(ltrTold, line);
+    QCOMPARE(rtlTold, line);
 }
 
 QTEST_MAIN(TestGameLog)

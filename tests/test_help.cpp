@@ -1,16 +1,15 @@
 // The help: its text, the README's copy of it, and the window that shows it.
 #include "help_window.h"
-#include "qt_string.h"
-#include "texts.h"
 
 #include <QAccessible>
 #include <QAccessibleTextInterface>
+#include <QDialogButtonBox>
 #include <QFile>
+#include <QPushButton>
+#include <QScreen>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextBrowser>
-
-using testsupport::qs;
 
 class TestHelp : public QObject {
     Q_OBJECT
@@ -21,14 +20,23 @@ private slots:
     void readmeHoldsTheHelp();
     void windowShowsTheHelp();
     void caretMovesByLine();
+    void fitsTheScreen();
 };
 
 void TestHelp::tellsTheCaptionsAndKeys_data()
 {
     QTest::addColumn<QString>("told");
-    QTest::newRow("the caption at a game's start") << QStringLiteral("**%1**").arg(qs(game::text::ButtonStart));
-    QTest::newRow("the caption while it goes on") << QStringLiteral("**%1**").arg(qs(game::text::ButtonOk));
-    QTest::newRow("the caption once it is over") << QStringLiteral("**%1**").arg(qs(game::text::ButtonNewGame));
+    // As the game shows them.
+    QTest::newRow("the caption at a game's start") << QStringLiteral("reads **Start** at the start of a game");
+    QTest::newRow("the caption through the first day's vote")
+        << QStringLiteral("for an honest player or the commissar the main button still reads **Start**, grey, "
+                          "through the first day's vote (\"Morning. Please vote\") until you click a seat");
+    QTest::newRow("the caption while it goes on") << QStringLiteral("**OK**");
+    QTest::newRow("the caption once it is over") << QStringLiteral("**New Game**");
+    QTest::newRow("the first day's prompt") << QStringLiteral("\"Morning. Please vote\"");
+    QTest::newRow("a tie") << QStringLiteral("\"Vote isn't passed\"");
+    QTest::newRow("a choice not allowed") << QStringLiteral("\"Incorrect choice\"");
+    QTest::newRow("the commissar's prompt") << QStringLiteral("\"Press ok\"");
     QTest::newRow("the help's own key") << QStringLiteral("| F1 |");
     QTest::newRow("the key that quits") << QStringLiteral("| Ctrl+Q |");
     QTest::newRow("the digits") << QStringLiteral("| `0` to `8`");
@@ -37,7 +45,8 @@ void TestHelp::tellsTheCaptionsAndKeys_data()
 void TestHelp::tellsTheCaptionsAndKeys()
 {
     QFETCH(QString, told);
-    const QString help = helpMarkdown();
+    // Read as a reader does, whatever line breaks the source has.
+    const QString help = helpMarkdown().simplified();
     QVERIFY2(help.contains(told), qPrintable(told));
     QVERIFY2(!help.contains(QStringLiteral("{{")), "a caption was left unfilled");
 }
@@ -63,7 +72,7 @@ void TestHelp::windowShowsTheHelp()
     HelpWindow window(nullptr);
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
-    QCOMPARE(window.windowTitle(), qs(game::text::HelpTitle));
+    QCOMPARE(window.windowTitle(), QStringLiteral("How to play Krevel"));
     QVERIFY(window.isModal());
     QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(window.text()));
     const QString shown = window.text()->toPlainText();
@@ -75,7 +84,8 @@ void TestHelp::windowShowsTheHelp()
     if (text == nullptr)
         QFAIL("a screen reader finds no text in the help");
     QVERIFY(text->text(0, text->characterCount()).contains(QStringLiteral("Who wins")));
-    QVERIFY(reader->state().readOnly);
+    // Named for what it holds, not only as a text.
+    QCOMPARE(reader->text(QAccessible::Name), QStringLiteral("The rules and the keys"));
 }
 
 // Down walks the text line by line, with a caret a reader follows; Up walks back.
@@ -97,6 +107,39 @@ void TestHelp::caretMovesByLine()
     QCOMPARE(text->cursorPosition(), after);
     QTest::keyClick(browser, Qt::Key_Up);
     QVERIFY(browser->textCursor().position() < after);
+}
+
+// Over a window as large as the screen, the help stays inside the screen's available area, at most
+// its size, with its title bar and its Close button on it.
+void TestHelp::fitsTheScreen()
+{
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    QWidget owner;
+    owner.resize(area.size());
+    owner.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&owner));
+    HelpWindow window(&owner);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    const QRect frame = window.frameGeometry();
+    const auto describe = [](const QRect &r) {
+        return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+    };
+    const QString where = describe(frame) + QStringLiteral(" on ") + describe(area);
+    QVERIFY2(area.contains(frame), qPrintable(where));
+    // The title bar is the frame's top, above the window itself.
+    QVERIFY2(area.contains(QRect(frame.topLeft(), QSize(frame.width(), window.geometry().top() - frame.top() + 1))),
+             qPrintable(where));
+    const auto *buttons = window.findChild<QDialogButtonBox *>();
+    QVERIFY(buttons != nullptr);
+    QPushButton *close = buttons->button(QDialogButtonBox::Close);
+    QVERIFY(close != nullptr && close->isVisible());
+    const QRect button(close->mapToGlobal(QPoint(0, 0)), close->size());
+    QVERIFY2(area.contains(button), qPrintable(describe(button) + QStringLiteral(" on ") + describe(area)));
+    QVERIFY2(window.rect().contains(QRect(window.mapFromGlobal(button.topLeft()), button.size())),
+             "the Close button stands outside its window");
+    QTest::mouseClick(close, Qt::LeftButton);
+    QVERIFY(!window.isVisible());
 }
 
 QTEST_MAIN(TestHelp)

@@ -185,6 +185,8 @@ private slots:
     void desktopEntry();
     void manualPage_data();
     void manualPage();
+    void manualPageStartCommand_data();
+    void manualPageStartCommand();
     void metainfo();
     void startsFromItsEntry_data();
     void startsFromItsEntry();
@@ -338,6 +340,43 @@ void TestInstall::manualPage()
     QVERIFY2(!text.isEmpty() && said.isEmpty(), qPrintable(said));
     const QString why = testsupport::namesOnlyFolder(text, root + QLatin1Char('/') + PicturesPath);
     QVERIFY2(why.isEmpty(), qPrintable(why));
+    // None of these prefixes' games folders is on a user's PATH.
+    QCOMPARE(testsupport::terminalCommand(text), root + QStringLiteral("/games/krevel"));
+}
+
+void TestInstall::manualPageStartCommand_data()
+{
+    QTest::addColumn<QString>("prefix");
+    QTest::addColumn<QString>("command");
+    // /usr/games and /usr/local/games are on a Debian user's PATH.
+    QTest::newRow("the system's") << QStringLiteral("/usr") << QStringLiteral("krevel");
+    QTest::newRow("the local system's") << QStringLiteral("/usr/local") << QStringLiteral("krevel");
+    QTest::newRow("a user's own") << QStringLiteral("/home/player/.local")
+                                  << QStringLiteral("/home/player/.local/games/krevel");
+    QTest::newRow("an add-on's") << QStringLiteral("/opt/krevel") << QStringLiteral("/opt/krevel/games/krevel");
+}
+
+// Installed under a prefix, staged in a temporary folder as a package build stages it, the page
+// tells how to start the game from a terminal as a player there can: by its name where its folder
+// is on the PATH, otherwise by its whole path.
+void TestInstall::manualPageStartCommand()
+{
+    QFETCH(QString, prefix);
+    QFETCH(QString, command);
+    const QTemporaryDir staged;
+    QVERIFY2(staged.isValid(), qPrintable(staged.errorString()));
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("DESTDIR"), staged.path());
+    const Outcome install = testsupport::runTool(
+        QStringLiteral(KREVEL_CMAKE_COMMAND),
+        {QStringLiteral("--install"), QStringLiteral(KREVEL_BUILD_DIR), QStringLiteral("--prefix"), prefix},
+        environment, {}, 120000, testsupport::Channels::Merged);
+    QVERIFY2(install.finished && install.exitCode == 0, qPrintable(install.output));
+    QString said;
+    const QString text = testsupport::formattedManual(
+        contents(staged.path() + prefix + QLatin1Char('/') + testsupport::ManualPath), &said);
+    QVERIFY2(!text.isEmpty() && said.isEmpty(), qPrintable(said));
+    QCOMPARE(testsupport::terminalCommand(text), command);
 }
 
 // AppStream accepts the metainfo, and it names the installed entry, program and icon.

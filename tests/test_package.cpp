@@ -253,7 +253,8 @@ void TestPackage::installedEntry()
     QVERIFY(QFileInfo::exists(unpacked_ + QStringLiteral("/usr/share/games/krevel/Peace.bmp")));
 }
 
-// The manual page in the package names the installed pictures' folder, not the one it was staged in.
+// The manual page in the package names the installed pictures' folder, not the one it was staged in,
+// and starts the game by its name.
 void TestPackage::installedManual()
 {
     const Outcome page = run(
@@ -266,6 +267,8 @@ void TestPackage::installedManual()
     QVERIFY2(!text.isEmpty() && said.isEmpty(), qPrintable(said));
     const QString why = testsupport::namesOnlyFolder(text, QStringLiteral("/usr/") + testsupport::PicturesPath);
     QVERIFY2(why.isEmpty(), qPrintable(why));
+    // /usr/games is on a user's PATH.
+    QCOMPARE(testsupport::terminalCommand(text), QStringLiteral("krevel"));
 }
 
 // A machine-readable copyright file that points at the system's copy of the licence.

@@ -7,7 +7,9 @@
 
 #include <QByteArray>
 #include <QProcessEnvironment>
+#include <QRegularExpression>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryFile>
 
 namespace testsupport {
@@ -47,6 +49,24 @@ inline QString namesOnlyFolder(const QString &text, const QString &folder)
         return QStringLiteral("the page does not name ") + folder + QStringLiteral(":\n") + text;
     if (named != mentions)
         return QStringLiteral("the page names other folders than ") + folder + QStringLiteral(":\n") + text;
+    return {};
+}
+
+// The command the formatted page gives for starting the game from a terminal: the first line after
+// the one that introduces it, trimmed. Empty when the page gives none.
+inline QString terminalCommand(const QString &text)
+{
+    // The paragraph's words as a formatter breaks and stretches its lines.
+    static const QRegularExpression intro(
+        QStringLiteral("To\\s+start\\s+it\\s+from\\s+a\\s+terminal,\\s+in\\s+whichever\\s+folder\\s+you\\s+are:"));
+    const QRegularExpressionMatch found = intro.match(text);
+    if (!found.hasMatch())
+        return {};
+    const QStringList after = text.mid(found.capturedEnd()).split(QLatin1Char('\n'));
+    for (const QString &line : after) {
+        if (!line.trimmed().isEmpty())
+            return line.trimmed();
+    }
     return {};
 }
 
