@@ -7,6 +7,7 @@
 #include "game_log.h"
 #include "help_action.h"
 #include "narrator.h"
+#include "screen_fit.h"
 #include "seat_tips.h"
 #include "shortcut_button.h"
 #include "text_to_qt.h"
@@ -15,15 +16,12 @@
 #include <QAction>
 #include <QApplication>
 #include <QEvent>
-#include <QGuiApplication>
 #include <QIcon>
 #include <QLineEdit>
 #include <QPixmap>
 #include <QScopedValueRollback>
-#include <QScreen>
 #include <QScrollArea>
 #include <QVBoxLayout>
-#include <QWindow>
 
 #include <algorithm>
 #include <array>
@@ -64,6 +62,8 @@ TFormGame::TFormGame(std::unique_ptr<game::Random> random, QWidget *parent)
     : QWidget(parent), random_(std::move(random)), table_(collector_, *random_), steps_(this)
 {
     narrator_ = new Narrator(this);
+    // Centred on the screen at its first showing, before the first game is dealt, and inside it.
+    new ScreenFit(this, ScreenFit::Placement::Centred);
     setObjectName(QStringLiteral("FormGame"));
     setWindowTitle(toQString(game::text::Caption));
     setGeometry(192, 114, ClientSize.width(), ClientSize.height());
@@ -216,13 +216,6 @@ void TFormGame::keepAnchoredInSight()
 
 bool TFormGame::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == windowHandle() && event->type() == QEvent::Expose && windowHandle()->isExposed()) {
-        // A window manager frames the window before it first shows it, and places that frame as
-        // the window asked; the fit is made again for the frame it gave, once.
-        watched->removeEventFilter(this);
-        if (fittedFrame_ != frameMargins())
-            fitToScreen(false);
-    }
     if (event->type() == QEvent::Resize && (watched == client_ || watched == scroller_->viewport()))
         FormResize();
     return QWidget::eventFilter(watched, event);
@@ -234,45 +227,9 @@ void TFormGame::showEvent(QShowEvent *event)
     if (shown_)
         return;
     shown_ = true;
-    fitToScreen(true);
-    if (QWindow *window = windowHandle())
-        window->installEventFilter(this);
     // An error box opened here would come up before the window itself; show it just after.
     const QScopedValueRollback showing(showing_, true);
     FormShow();
-}
-
-QMargins TFormGame::frameMargins() const
-{
-    const QRect frame = frameGeometry();
-    const QRect inner = geometry();
-    return {inner.left() - frame.left(), inner.top() - frame.top(), frame.right() - inner.right(),
-            frame.bottom() - inner.bottom()};
-}
-
-void TFormGame::fitToScreen(bool centre)
-{
-    const QScreen *desktop = screen();
-    if (desktop == nullptr)
-        return;
-    const QRect area = desktop->availableGeometry();
-    const QMargins margins = frameMargins();
-    fittedFrame_ = margins;
-    // Larger than the screen, the window shrinks to it; its scroll bars reach the rest.
-    const QSize room = area.size().shrunkBy(margins).expandedTo(minimumSize());
-    if (width() > room.width() || height() > room.height())
-        resize(size().boundedTo(room));
-    // A Wayland client cannot place itself: there the compositor does.
-    if (QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
-        return;
-    QRect frame = frameGeometry();
-    if (centre)
-        frame.moveCenter(area.center());
-    // Inside the area, and where it cannot be, its top left corner and so its title bar on it.
-    frame.moveLeft(std::max(area.left(), std::min(frame.left(), area.right() + 1 - frame.width())));
-    frame.moveTop(std::max(area.top(), std::min(frame.top(), area.bottom() + 1 - frame.height())));
-    if (frame.topLeft() != frameGeometry().topLeft())
-        move(frame.topLeft());
 }
 
 template <typename Handler> void TFormGame::step(Handler &&handler, News news)

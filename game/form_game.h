@@ -75,12 +75,6 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    // Keeps the frame inside the screen's available area, at most its size, title bar on the screen;
-    // centred there too at the first showing.
-    void fitToScreen(bool centre);
-    // What the window manager's frame adds around the window on each side; none before it frames it.
-    QMargins frameMargins() const;
-
     // Where the window is shorter than the layout, the prompt and the main button stand over the
     // lowest seats' controls: those leave out, from what they draw and where they take the mouse,
     // what lies under the two. The children's order, which is a reader's, stays as it is.
@@ -118,8 +112,6 @@ private:
     Narrator *narrator_ = nullptr;
     SeatTips *seatTips_ = nullptr;
     bool shown_ = false;
-    // The frame's margins when the window was last fitted to the screen.
-    std::optional<QMargins> fittedFrame_;
     // Set for the first showing's length: its error box comes up once the window stands.
     bool showing_ = false;
 };
