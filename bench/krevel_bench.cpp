@@ -13,16 +13,17 @@
 // --only core|window|long|show measures one part alone (for a profiler).
 #include "form_game.h"
 #include "game_log.h"
-#include "grid.h"
 #include "moves.h"
 #include "picture_names.h"
 #include "pictures.h"
-#include "qt_string.h"
 #include "random.h"
 #include "recording_view.h"
+#include "seat_grid.h"
 #include "table.h"
+#include "text_to_qt.h"
 #include "texts.h"
 #include "view.h"
+#include "window_layout.h"
 #include "window_play.h"
 
 #include <QApplication>
@@ -136,7 +137,7 @@ double residentBytes()
     fail("no VmRSS in /proc/self/status");
 }
 
-using testsupport::qs;
+constexpr auto qs = &game::toQString;
 
 constexpr int MaxMoves = 10000; // far beyond any game; more means the game is stuck
 
@@ -200,7 +201,7 @@ bool floorMove(game::Table &table, game::Random &choose)
 
 // ---- The floor: the same game on a bare widget with Qt's stock controls ----
 
-// The window's layout, at 96 dots per inch, is the tests' (grid.h).
+// The fixed controls stand where the tests expect them (window_layout.h); the seats where the window puts them.
 using testsupport::ClientSize;
 using testsupport::LogPlace;
 using testsupport::MainButtonPlace;
@@ -219,7 +220,7 @@ SeatControls makeSeat(QWidget *parent, int seat)
 {
     SeatControls controls;
     controls.button = new QPushButton(parent);
-    controls.button->setGeometry(testsupport::seatButtonPlace(seat));
+    controls.button->setGeometry(game::seatButtonGeometry(seat));
     controls.button->setIconSize(PictureSize);
     controls.button->setProperty("tag", seat);
     const auto box = [parent](const QRect &place) {
@@ -228,8 +229,8 @@ SeatControls makeSeat(QWidget *parent, int seat)
         edit->setGeometry(place);
         return edit;
     };
-    controls.name = box(testsupport::nameBoxPlace(seat));
-    controls.vote = box(testsupport::voteBoxPlace(seat));
+    controls.name = box(game::nameBoxGeometry(seat));
+    controls.vote = box(game::voteBoxGeometry(seat));
     controls.button->show();
     controls.name->show();
     controls.vote->show();
@@ -773,7 +774,7 @@ std::unique_ptr<QWidget> makeBareWindow(QAbstractButton *&button)
     scroller->setWidgetResizable(true);
     scroller->setFocusPolicy(Qt::NoFocus);
     auto *client = new QWidget;
-    client->setMinimumSize(testsupport::gridSize());
+    client->setMinimumSize(testsupport::GridSize);
     scroller->setWidget(client);
     auto *layout = new QVBoxLayout(window.get());
     layout->setContentsMargins(0, 0, 0, 0);

@@ -169,7 +169,7 @@ void TestAccessibility::followsAGame()
     const game::Table &table = form.table();
     QCOMPARE(table.Roles[0], playerRole);
 
-    const QString roleWord = testsupport::qs(game::text::RoleNames[playerRole]);
+    const QString roleWord = game::toQString(game::text::RoleNames[playerRole]);
     checkControls(form, true);
     QCOMPARE(reader(form.BtnOK)->text(QAccessible::Name), QStringLiteral("Start"));
     QCOMPARE(reader(form.EditHelp)->text(QAccessible::Value), QStringLiteral("You are %1 . Press start").arg(roleWord));
@@ -214,7 +214,7 @@ void TestAccessibility::followsAGame()
     for (std::int32_t i = 0; i < 9; ++i) {
         const auto at = static_cast<std::size_t>(i);
         const QString expected
-            = table.Alive[at] ? testsupport::qs(game::text::RoleNames[table.Roles[at]]) : QStringLiteral("eliminated");
+            = table.Alive[at] ? game::toQString(game::text::RoleNames[table.Roles[at]]) : QStringLiteral("eliminated");
         QCOMPARE(reader(form.SeatButtons[at])->text(QAccessible::Description), expected);
     }
     QCOMPARE(reader(form.BtnOK)->text(QAccessible::Name), QStringLiteral("New Game"));
@@ -227,7 +227,7 @@ void TestAccessibility::followsAGame()
     note.what = QStringLiteral("seed %1, new game").arg(seed);
     QVERIFY(testsupport::perform(form, testsupport::Move{}, How::Mouse));
     checkControls(form, true);
-    const QString nextRole = testsupport::qs(game::text::RoleNames[table.Roles[0]]);
+    const QString nextRole = game::toQString(game::text::RoleNames[table.Roles[0]]);
     QCOMPARE(reader(form.BtnOK)->text(QAccessible::Name), QStringLiteral("Start"));
     QCOMPARE(reader(form.ListGame)->text(QAccessible::Value), QStringLiteral("You role are ") + nextRole);
     QCOMPARE(reader(form.SeatButtons[0])->text(QAccessible::Description), nextRole);
