@@ -734,21 +734,21 @@ void TestKeyboard::errorBoxHoldsTheGame()
 
     std::optional<Snapshot> atBox;
     std::optional<Snapshot> afterKeys;
-    QString saidAtBox;
-    QString saidAfterKeys;
+    int toldAtBox = 0;
+    int toldAfterKeys = 0;
     bool modal = false;
     form.setErrorBox([&](QWidget *parent, const QString &title, const QString &message) {
         QMessageBox box(QMessageBox::Critical, title, message, QMessageBox::Ok, parent);
         QTimer::singleShot(0, &box, [&] {
             modal = QApplication::activeModalWidget() == &box;
             atBox = snapshot(form, *pictures_);
-            saidAtBox = form.liveRegion().said();
+            toldAtBox = form.liveRegion().times();
             for (const Qt::Key code : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_2, Qt::Key_L, Qt::Key_T})
                 key(form, code);
             form.BtnOKClick();
             form.buttononclick(form.SeatButtons[2]);
             afterKeys = snapshot(form, *pictures_);
-            saidAfterKeys = form.liveRegion().said();
+            toldAfterKeys = form.liveRegion().times();
             box.done(QMessageBox::Ok);
         });
         box.exec();
@@ -758,9 +758,12 @@ void TestKeyboard::errorBoxHoldsTheGame()
     if (!atBox || !afterKeys)
         QFAIL("the error box did not come up");
     QVERIFY2(*afterKeys == *atBox, qPrintable(differences(*atBox, *afterKeys)));
-    QCOMPARE(saidAfterKeys, saidAtBox);
-    // Once the box is closed the keys act again.
+    // Neither L nor T told the live region anything, not even the text it held.
+    QCOMPARE(toldAfterKeys, toldAtBox);
+    // Once the box is closed the keys act again: L tells the last news once more.
+    const int toldBefore = form.liveRegion().times();
     key(form, Qt::Key_L);
+    QCOMPARE(form.liveRegion().times(), toldBefore + 1);
     QCOMPARE(form.liveRegion().said(), form.lastNews());
 }
 
