@@ -13,17 +13,18 @@
 // --only core|window|long|show measures one part alone (for a profiler).
 #include "game.h"
 #include "game_log.h"
-#include "grid.h"
 #include "moves.h"
 #include "picture_names.h"
 #include "pictures.h"
-#include "qt_string.h"
 #include "random.h"
 #include "recording_view.h"
+#include "seat_grid.h"
 #include "step_collector.h"
 #include "table.h"
+#include "text_to_qt.h"
 #include "texts.h"
 #include "view.h"
+#include "window_layout.h"
 #include "window_play.h"
 
 #include <QApplication>
@@ -137,7 +138,7 @@ double residentBytes()
     fail("no VmRSS in /proc/self/status");
 }
 
-using testsupport::qs;
+using game::toQString;
 
 constexpr int MaxMoves = 10000; // far beyond any game; more means the game is stuck
 
@@ -201,7 +202,7 @@ bool floorMove(game::Table &table, game::Random &choose)
 
 // ---- The floor: the same game on a bare widget with Qt's stock controls ----
 
-// The window's layout, at 96 dots per inch, is the tests' (grid.h).
+// The fixed controls stand where the tests expect them (window_layout.h); the seats where the window puts them.
 using testsupport::ClientSize;
 using testsupport::LogPlace;
 using testsupport::MainButtonPlace;
@@ -220,7 +221,7 @@ SeatControls makeSeat(QWidget *parent, int seat)
 {
     SeatControls controls;
     controls.button = new QPushButton(parent);
-    controls.button->setGeometry(testsupport::seatButtonPlace(seat));
+    controls.button->setGeometry(game::seatButtonGeometry(seat));
     controls.button->setIconSize(PictureSize);
     controls.button->setProperty("tag", seat);
     const auto box = [parent](const QRect &place) {
@@ -229,8 +230,8 @@ SeatControls makeSeat(QWidget *parent, int seat)
         edit->setGeometry(place);
         return edit;
     };
-    controls.name = box(testsupport::nameBoxPlace(seat));
-    controls.vote = box(testsupport::voteBoxPlace(seat));
+    controls.name = box(game::nameBoxGeometry(seat));
+    controls.vote = box(game::voteBoxGeometry(seat));
     controls.button->show();
     controls.name->show();
     controls.vote->show();
@@ -722,7 +723,7 @@ std::unique_ptr<QWidget> makeBareWindow(QAbstractButton *&button)
 {
     static const FirstGame shown = firstGame();
     auto window = std::make_unique<QWidget>();
-    window->setWindowTitle(qs(game::text::Caption));
+    window->setWindowTitle(toQString(game::text::Caption));
     window->resize(ClientSize);
     window->setFont(pixelFont("MS Sans Serif", 11));
     QPalette face = window->palette();
@@ -736,7 +737,7 @@ std::unique_ptr<QWidget> makeBareWindow(QAbstractButton *&button)
     scroller->setWidgetResizable(true);
     scroller->setFocusPolicy(Qt::NoFocus);
     auto *client = new QWidget;
-    client->setMinimumSize(testsupport::gridSize());
+    client->setMinimumSize(testsupport::GridSize);
     scroller->setWidget(client);
     auto *layout = new QVBoxLayout(window.get());
     layout->setContentsMargins(0, 0, 0, 0);
@@ -745,28 +746,28 @@ std::unique_ptr<QWidget> makeBareWindow(QAbstractButton *&button)
     auto *log = new GameLog(client);
     log->setFont(pixelFont("Arial", 13));
     log->setGeometry(LogPlace);
-    log->setAccessibleName(qs(game::text::AccessibleLog));
+    log->setAccessibleName(toQString(game::text::AccessibleLog));
     for (const std::string &line : shown.log)
         log->insertLine(line);
-    button = new QPushButton(qs(shown.caption), client);
+    button = new QPushButton(toQString(shown.caption), client);
     button->setGeometry(MainButtonPlace);
     auto *edit = new QLineEdit(client);
     edit->setReadOnly(true);
     edit->setFont(pixelFont("Arial", 19));
     edit->setGeometry(PromptPlace);
-    edit->setAccessibleName(qs(game::text::AccessiblePrompt));
-    edit->setText(qs(shown.prompt));
+    edit->setAccessibleName(toQString(game::text::AccessiblePrompt));
+    edit->setText(toQString(shown.prompt));
     for (int seat = 0; seat < 9; ++seat) {
         const SeatControls controls = makeSeat(client, seat);
-        const QString name = qs(shown.names.at(static_cast<std::size_t>(seat)));
+        const QString name = toQString(shown.names.at(static_cast<std::size_t>(seat)));
         controls.name->setPalette(namePalette);
         controls.name->setText(name);
         controls.button->setAccessibleName(name);
-        controls.name->setAccessibleName(qs(game::text::AccessibleNameOf) + name);
-        controls.vote->setAccessibleName(qs(game::text::AccessibleVoteOf) + name);
+        controls.name->setAccessibleName(toQString(game::text::AccessibleNameOf) + name);
+        controls.vote->setAccessibleName(toQString(game::text::AccessibleVoteOf) + name);
         if (seat == 0) {
-            controls.button->setIcon(pictureIcon(game::loadPicture(qs(shown.seat0Picture))));
-            controls.button->setAccessibleDescription(qs(shown.seat0Description));
+            controls.button->setIcon(pictureIcon(game::loadPicture(toQString(shown.seat0Picture))));
+            controls.button->setAccessibleDescription(toQString(shown.seat0Description));
         }
     }
     return window;

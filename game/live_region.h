@@ -11,19 +11,20 @@ class QWidget;
 QAccessibleInterface *liveNoticeAccessible(const QString &className, QObject *object);
 
 // A notification inside a status bar, both made for a screen reader alone: the bar is never shown,
-// so it paints nothing, takes no place in the layout, no focus and no step of the tab chain. Qt 6.8
-// and later announce the text from the notification; older Qt has no announcement, and there the
-// notification becomes shown with the text. Readers speak either as the bare text (Orca 43 a shown
-// notification inside a status bar; Orca 48 an announcement from a notification), and they cut
-// off what they were saying for it.
+// so it paints nothing, takes no place in the layout, no focus and no step of the tab chain. Where Qt
+// has announcements (6.8 on) each text is announced from the notification; before, the notification
+// is shown with it. Either way a reader speaks the bare text at once, cutting off what it was saying.
 class LiveRegion {
 public:
     explicit LiveRegion(QWidget *window);
 
     void say(const QString &text);
-    // The last text said, heard or not.
+
+    // What a test sees of what a reader was told, since offscreen no reader hears it; the game itself
+    // reads neither. The last text said:
     QString said() const;
-    // How many times a text was said, heard or not.
+    // and how many times a text was said, so that a text said again, which a reader hears again,
+    // counts though it reads the same.
     int times() const { return times_; }
 
 private:

@@ -92,15 +92,9 @@ for arch in "$@"; do
 
     # The package as a cross-building daemon makes it: what runs at build time is built for this machine.
     source=$work/$arch/krevel
-    mkdir -p "$source"
-    tar --exclude='./build*' --exclude=./.git -cf - . | tar -xf - -C "$source"
+    krevel_copy_source "$source"
     krevel_apt_get -qq build-dep --host-architecture "$arch" --build-profiles=cross,nocheck "$source" >/dev/null
-    (cd "$source" && DEB_BUILD_OPTIONS=nocheck dpkg-buildpackage -us -uc -b --host-arch "$arch" -Pcross,nocheck) \
-        >"$work/$arch/build.log" 2>&1 || {
-        tail -n 60 "$work/$arch/build.log" >&2
-        echo "$0: dpkg-buildpackage --host-arch $arch failed; its log above" >&2
-        exit 1
-    }
+    DEB_BUILD_OPTIONS=nocheck krevel_build_package "$source" "$work/$arch/build.log" --host-arch "$arch" -Pcross,nocheck
     changes=$(ls "$work/$arch"/krevel_*_"$arch".changes)
     deb=$(ls "$work/$arch"/krevel_*_"$arch".deb)
     # With test_package's settings; as the native package, it may carry no tag at all, down to the
@@ -116,8 +110,7 @@ for arch in "$@"; do
     # Qt wants a runtime folder of the game's own, which only its user may enter.
     mkdir "$work/$arch/empty"
     runtime=$(mktemp -d "$work/$arch/runtime.XXXXXX")
-    (cd "$work/$arch/empty" && QT_XCB_NO_MITSHM=1 XDG_RUNTIME_DIR="$runtime" GSETTINGS_BACKEND=memory \
-        xvfb-run -a -s "-screen 0 1024x768x24" dbus-run-session -- \
+    (cd "$work/$arch/empty" && QT_XCB_NO_MITSHM=1 krevel_on_private_desktop "$runtime" \
         "$repo/scripts/shown-game.py" "$emulator" "$unpacked/usr/games/Krevel")
 
     if [ "$(binfmt_table)" != "$binfmt_before" ]; then

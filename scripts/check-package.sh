@@ -7,29 +7,16 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/common.sh
 
-# The package is built in a copy: dpkg-buildpackage writes into its source and beside it.
+# The package is built in copies: dpkg-buildpackage writes into its source and beside it.
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-mkdir "$work/nocheck" "$work/check"
-tar --exclude='./build*' --exclude=./.git -cf - . | tar -xf - -C "$work/nocheck"
-tar --exclude='./build*' --exclude=./.git -cf - . | tar -xf - -C "$work/check"
-
-# built DIR LOG [dpkg-buildpackage options...]: builds the package in DIR, its output in LOG.
-built() {
-    local dir=$1 log=$2 started=$SECONDS
-    shift 2
-    (cd "$dir" && dpkg-buildpackage -us -uc -b "$@") >"$log" 2>&1 || {
-        tail -n 60 "$log" >&2
-        echo "dpkg-buildpackage $* failed; its log above" >&2
-        return 1
-    }
-    echo "dpkg-buildpackage $*: $((SECONDS - started)) s"
-}
+krevel_copy_source "$work/nocheck"
+krevel_copy_source "$work/check"
 
 krevel_apt_get -qq update
 # Under nocheck the Build-Depends marked <!nocheck> are left out, and no test is built or run.
 krevel_apt_get build-dep --build-profiles=nocheck "$work/nocheck"
-DEB_BUILD_OPTIONS=nocheck built "$work/nocheck" "$work/nocheck.log" --build-profiles=nocheck
+DEB_BUILD_OPTIONS=nocheck krevel_build_package "$work/nocheck" "$work/nocheck.log" --build-profiles=nocheck
 if grep -E 'tests passed|tests failed|Test +#' "$work/nocheck.log"; then
     echo "the nocheck build ran tests" >&2
     exit 1
@@ -37,7 +24,7 @@ fi
 
 # The whole package: its tests run at build time, and their summary is in the log.
 krevel_apt_get build-dep "$work/check"
-built "$work/check" "$work/check.log"
+krevel_build_package "$work/check" "$work/check.log"
 grep -E '^ *[0-9]+/[0-9]+ Test +#|tests passed|Total Test time' "$work/check.log"
 grep -q '100% tests passed' "$work/check.log"
 # Those that need Qt Test and the offscreen platform alone: no tool the others need was looked up.

@@ -13,8 +13,7 @@ runtime=$(mktemp -d)
 trap 'rm -rf "$log" "$runtime"' EXIT
 # run.sh installs what the game needs, builds it and execs into it, so the game is the process that
 # shown-game.py started; its time includes the build. The game is ended afterwards.
-XDG_RUNTIME_DIR=$runtime GSETTINGS_BACKEND=memory xvfb-run -a -s "-screen 0 1024x768x24" dbus-run-session -- \
-    scripts/shown-game.py --within 1800 ./run.sh >"$log" 2>&1 || {
+krevel_on_private_desktop "$runtime" scripts/shown-game.py --within 1800 ./run.sh >"$log" 2>&1 || {
     echo "./run.sh did not start the game:" >&2
     tail -n 30 "$log" >&2
     exit 1

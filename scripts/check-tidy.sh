@@ -9,7 +9,7 @@ top=$PWD
 # The build's own compile commands name what it compiles; what the build generates (moc, resources)
 # is not ours to lint.
 mapfile -t files < <(sed -n 's/^ *"file": "\(.*\)",\{0,1\}$/\1/p' "$build/compile_commands.json" |
-    sed -n "s|^$top/||p" | grep -E '^(game|play|tests|bench|tools|pictures)/|^Krevel\.cpp$' | LC_ALL=C sort -u)
+    sed -n "s|^$top/||p" | grep -E '^(game|tests|bench|tools|pictures)/|^Krevel\.cpp$' | LC_ALL=C sort -u)
 [ ${#files[@]} -gt 0 ] || {
     echo "no sources of ours in $build/compile_commands.json" >&2
     exit 1

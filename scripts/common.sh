@@ -1,5 +1,6 @@
 # Shared by the project's scripts: the Debian packages each purpose needs, the one way to install
-# them, and the build folders' configure and build.
+# them, the build folders' configure and build, the package's build from a copy of the source, and
+# the private desktop the game is shown on.
 # shellcheck shell=bash disable=SC2034 # the lists are for the scripts that source this
 
 # Building and playing the game. The Debian package's Build-Depends name the same, less what Debian's
@@ -86,4 +87,34 @@ krevel_build() {
     shift
     [ $# -eq 0 ] || targets=(--target "$@")
     cmake --build "$dir" --parallel "$(nproc)" "${targets[@]}"
+}
+
+# krevel_copy_source DIR: copies the source, run from its top, into DIR (made if need be) as a packager
+# unpacks it: without the version control and the build folders.
+krevel_copy_source() {
+    mkdir -p "$1"
+    tar --exclude='./build*' --exclude=./.git -cf - . | tar -xf - -C "$1"
+}
+
+# krevel_build_package DIR LOG [dpkg-buildpackage options...]: builds the binary package from the
+# source in DIR, its output in LOG, and says how long it took. On a failure shows the log's tail and
+# returns 1.
+krevel_build_package() {
+    local dir=$1 log=$2 started=$SECONDS
+    shift 2
+    (cd "$dir" && dpkg-buildpackage -us -uc -b "$@") >"$log" 2>&1 || {
+        tail -n 60 "$log" >&2
+        echo "dpkg-buildpackage${*:+ $*} failed; its log above" >&2
+        return 1
+    }
+    echo "dpkg-buildpackage${*:+ $*}: $((SECONDS - started)) s"
+}
+
+# krevel_on_private_desktop RUNTIME COMMAND...: runs COMMAND on a virtual X server of its own with a
+# session bus of its own, on which the accessibility bus can start. RUNTIME is Qt's runtime folder,
+# which only this user may enter; GSettings keeps what it is told in memory.
+krevel_on_private_desktop() {
+    local runtime=$1
+    shift
+    XDG_RUNTIME_DIR=$runtime GSETTINGS_BACKEND=memory xvfb-run -a -s "-screen 0 1024x768x24" dbus-run-session -- "$@"
 }

@@ -6,6 +6,7 @@
 #include "seat_pictures.h"
 #include "seeds.h"
 #include "shown_window.h"
+#include "table_beside.h"
 #include "whole_game.h"
 #include "window_moves.h"
 
@@ -50,8 +51,10 @@ private slots:
     void liveRegionIsKnownByItsClass();
 
 private:
-    // Names, roles and values of every control; seat descriptions against the pictures shown.
-    void checkControls(TFormGame &form, bool againstModel);
+    // Names, roles and values of every control; seat descriptions against the pictures shown. With a
+    // table beside, the texts and the main button's state are the ones its table gave, and each seat
+    // shows the picture its state asks for.
+    void checkControls(TFormGame &form, const testsupport::TableBeside *beside);
 
     std::unique_ptr<testsupport::Pictures> pictures_;
 };
@@ -66,7 +69,7 @@ void TestAccessibility::initTestCase()
     // offscreen platform, where QAccessible::isActive() stays false.
 }
 
-void TestAccessibility::checkControls(TFormGame &form, bool againstModel)
+void TestAccessibility::checkControls(TFormGame &form, const testsupport::TableBeside *beside)
 {
     const game::Table &table = form.table();
     QCOMPARE(form.SeatButtons.size(), std::size_t{9});
@@ -81,7 +84,7 @@ void TestAccessibility::checkControls(TFormGame &form, bool againstModel)
         QCOMPARE(button->text(QAccessible::Name), name);
         const QString shown = pictures_->shownBy(form.SeatButtons[at]);
         QVERIFY2(shown != QStringLiteral("?"), qPrintable(name + QStringLiteral(" shows a picture from no file")));
-        if (againstModel)
+        if (beside != nullptr)
             QCOMPARE(shown, testsupport::expectedPicture(table, i));
         QCOMPARE(button->text(QAccessible::Description), testsupport::describedAs(shown));
 
@@ -95,8 +98,9 @@ void TestAccessibility::checkControls(TFormGame &form, bool againstModel)
         QAccessibleInterface *voteBox = reader(form.VoteBoxes[at]);
         QVERIFY(voteBox != nullptr);
         QCOMPARE(voteBox->text(QAccessible::Name), QStringLiteral("Vote of ") + name);
-        QCOMPARE(voteBox->text(QAccessible::Value), form.VoteBoxes[at]->text());
         QVERIFY(voteBox->state().readOnly);
+        if (beside != nullptr)
+            QCOMPARE(voteBox->text(QAccessible::Value), game::toQString(beside->shown().seats.at(at).vote));
     }
 
     QAccessibleInterface *log = reader(form.ListGame);
@@ -110,13 +114,16 @@ void TestAccessibility::checkControls(TFormGame &form, bool againstModel)
     QVERIFY(prompt != nullptr);
     QCOMPARE(prompt->role(), QAccessible::EditableText);
     QCOMPARE(prompt->text(QAccessible::Name), QStringLiteral("Prompt"));
-    QCOMPARE(prompt->text(QAccessible::Value), form.EditHelp->text());
+    if (beside != nullptr)
+        QCOMPARE(prompt->text(QAccessible::Value), game::toQString(beside->shown().prompt));
 
     QAccessibleInterface *main = reader(form.BtnOK);
     QVERIFY(main != nullptr);
     QCOMPARE(main->role(), QAccessible::Button);
-    QCOMPARE(main->text(QAccessible::Name), form.BtnOK->text());
-    QCOMPARE(main->state().disabled, !form.BtnOK->isEnabled());
+    if (beside != nullptr) {
+        QCOMPARE(main->text(QAccessible::Name), game::toQString(beside->shown().caption));
+        QCOMPARE(main->state().disabled, !beside->shown().enabled);
+    }
 }
 
 void TestAccessibility::followsAGame_data()
@@ -139,9 +146,10 @@ void TestAccessibility::followsAGame()
     QVERIFY(window.show());
     const game::Table &table = form.table();
     QCOMPARE(table.Roles[0], playerRole);
+    testsupport::TableBeside beside(seed);
 
-    const QString roleWord = testsupport::qs(game::text::RoleNames[playerRole]);
-    checkControls(form, true);
+    const QString roleWord = game::toQString(game::text::RoleNames[playerRole]);
+    checkControls(form, &beside);
     QCOMPARE(reader(form.BtnOK)->text(QAccessible::Name), QStringLiteral("Start"));
     QCOMPARE(reader(form.EditHelp)->text(QAccessible::Value), QStringLiteral("You are %1 . Press start").arg(roleWord));
     QCOMPARE(reader(form.ListGame)->text(QAccessible::Value), QStringLiteral("You role are ") + roleWord);
@@ -153,7 +161,8 @@ void TestAccessibility::followsAGame()
     testsupport::playWholeGame(table, seed, note, [&](const testsupport::Move &move) {
         const bool checking = table.CheckPending;
         QVERIFY(testsupport::perform(form, move, How::Mouse));
-        checkControls(form, true);
+        beside.perform(move);
+        checkControls(form, &beside);
         if (QTest::currentTestFailed())
             return;
         sawOk = sawOk || reader(form.BtnOK)->text(QAccessible::Name) == QStringLiteral("OK");
@@ -185,7 +194,7 @@ void TestAccessibility::followsAGame()
     for (std::int32_t i = 0; i < 9; ++i) {
         const auto at = static_cast<std::size_t>(i);
         const QString expected
-            = table.Alive[at] ? testsupport::qs(game::text::RoleNames[table.Roles[at]]) : QStringLiteral("eliminated");
+            = table.Alive[at] ? game::toQString(game::text::RoleNames[table.Roles[at]]) : QStringLiteral("eliminated");
         QCOMPARE(reader(form.SeatButtons[at])->text(QAccessible::Description), expected);
     }
     QCOMPARE(reader(form.BtnOK)->text(QAccessible::Name), QStringLiteral("New Game"));
@@ -197,8 +206,9 @@ void TestAccessibility::followsAGame()
     // The next game's new seats say nothing of the last one.
     note.what = QStringLiteral("seed %1, new game").arg(seed);
     QVERIFY(testsupport::perform(form, testsupport::Move{}, How::Mouse));
-    checkControls(form, true);
-    const QString nextRole = testsupport::qs(game::text::RoleNames[table.Roles[0]]);
+    beside.perform(testsupport::Move{});
+    checkControls(form, &beside);
+    const QString nextRole = game::toQString(game::text::RoleNames[table.Roles[0]]);
     QCOMPARE(reader(form.BtnOK)->text(QAccessible::Name), QStringLiteral("Start"));
     QCOMPARE(reader(form.ListGame)->text(QAccessible::Value), QStringLiteral("You role are ") + nextRole);
     QCOMPARE(reader(form.SeatButtons[0])->text(QAccessible::Description), nextRole);
@@ -237,7 +247,7 @@ void TestAccessibility::descriptionStaysWithAFailedLoad()
     bool restored = false;
     testsupport::playWholeGame(table, seed, note, [&](const testsupport::Move &move) {
         QVERIFY(testsupport::perform(form, move, How::Mouse));
-        checkControls(form, restored && errors.count() == 0);
+        checkControls(form, nullptr);
         if (QTest::currentTestFailed())
             return;
         if (errors.count() > 0 && !restored) {

@@ -82,7 +82,7 @@ void reach(ScriptedGame &g, Choice choice, game::Role player)
 QString state(const testsupport::RecordingView &view, const game::Table &table)
 {
     QStringList parts;
-    parts << QString::number(view.log.size()) << testsupport::qs(view.prompt) << testsupport::qs(view.caption)
+    parts << QString::number(view.log.size()) << game::toQString(view.prompt) << game::toQString(view.caption)
           << QString::number(view.enabled) << QString::number(table.mainEnabled()) << QString::number(table.Phase)
           << QString::number(table.CheckPending);
     for (const auto vote : table.Votes)
@@ -297,15 +297,15 @@ void TestChoices::click()
 
     g.click(click.seat);
     QCOMPARE(g.fresh(), click.lines);
-    QCOMPARE(testsupport::qs(g.view.prompt), click.prompt);
-    QCOMPARE(testsupport::qs(g.view.caption), QStringLiteral("OK"));
+    QCOMPARE(game::toQString(g.view.prompt), click.prompt);
+    QCOMPARE(game::toQString(g.view.caption), QStringLiteral("OK"));
     QCOMPARE(g.view.enabled, click.enabled);
     QCOMPARE(g.table.mainEnabled(), click.enabled);
     QCOMPARE(g.table.Votes[0], click.vote);
-    QCOMPARE(testsupport::qs(g.view.seats[0].vote), click.voteBox);
+    QCOMPARE(game::toQString(g.view.seats[0].vote), click.voteBox);
     QCOMPARE(g.table.CheckPending, click.pending);
     QCOMPARE(testsupport::toList(g.table.KnownKrevel), click.known);
-    QCOMPARE(testsupport::qs(g.view.seats[static_cast<std::size_t>(click.seat)].picture), click.picture);
+    QCOMPARE(game::toQString(g.view.seats[static_cast<std::size_t>(click.seat)].picture), click.picture);
     QCOMPARE(g.table.Phase, phase);
     QCOMPARE(std::vector<std::int32_t>(g.table.Votes.begin() + 1, g.table.Votes.end()), othersBefore);
 }
@@ -319,8 +319,8 @@ void TestChoices::severalValidClicksEachReplaceTheVote()
         g.click(seat);
     QCOMPARE(g.fresh(), (QStringList{"you votes for 2 comp", "you votes for 1 comp", "you votes for 5 comp"}));
     QCOMPARE(g.table.Votes[0], 2);
-    QCOMPARE(testsupport::qs(g.view.seats[0].vote), QStringLiteral("2 comp"));
-    QCOMPARE(testsupport::qs(g.view.prompt), QStringLiteral("Press ok"));
+    QCOMPARE(game::toQString(g.view.seats[0].vote), QStringLiteral("2 comp"));
+    QCOMPARE(game::toQString(g.view.prompt), QStringLiteral("Press ok"));
     QVERIFY(g.view.enabled);
 }
 
@@ -333,7 +333,7 @@ void TestChoices::severalPicksTheLastCounts()
         g.click(seat);
     QCOMPARE(g.fresh(), QStringList());
     QCOMPARE(g.table.Votes[0], 5);
-    QCOMPARE(testsupport::qs(g.view.seats[0].vote), QStringLiteral("5 comp"));
+    QCOMPARE(game::toQString(g.view.seats[0].vote), QStringLiteral("5 comp"));
     g.draws({7,   // the player's place: s = 8
              1}); // 8 comp: 1
     g.press();
@@ -365,15 +365,15 @@ void TestChoices::invalidAfterValidKeepsTheVote()
     for (const int seat : {0, 4, 6}) {
         g.click(seat);
         QCOMPARE(g.fresh(), QStringList());
-        QCOMPARE(testsupport::qs(g.view.prompt), QStringLiteral("Incorrect choice"));
+        QCOMPARE(game::toQString(g.view.prompt), QStringLiteral("Incorrect choice"));
         QVERIFY(!g.view.enabled);
         QVERIFY(!g.table.mainEnabled());
         QCOMPARE(g.table.Votes[0], 5);
-        QCOMPARE(testsupport::qs(g.view.seats[0].vote), QStringLiteral("5 comp"));
+        QCOMPARE(game::toQString(g.view.seats[0].vote), QStringLiteral("5 comp"));
     }
     g.click(1);
     QCOMPARE(g.fresh(), secondLines);
-    QCOMPARE(testsupport::qs(g.view.prompt), QStringLiteral("Press ok"));
+    QCOMPARE(game::toQString(g.view.prompt), QStringLiteral("Press ok"));
     QVERIFY(g.view.enabled);
     QCOMPARE(g.table.Votes[0], 1);
 }
@@ -425,7 +425,7 @@ void TestChoices::clicksDoNothing()
     case Moment::AfterIntroduction:
         CHECKED(deal(g, game::Krevel));
         g.press();
-        QCOMPARE(testsupport::qs(g.view.prompt), QStringLiteral("It is 1st night, krevel introduce"));
+        QCOMPARE(game::toQString(g.view.prompt), QStringLiteral("It is 1st night, krevel introduce"));
         break;
     case Moment::AfterCheck:
         CHECKED(reach(g, Check, game::Commissar));
@@ -465,7 +465,7 @@ void TestChoices::failedKrevelPictureInTheCheck()
     QVERIFY(!g.table.CheckPending);
     QVERIFY(g.view.enabled);
     QVERIFY(g.table.mainEnabled());
-    QCOMPARE(testsupport::qs(g.view.seats[4].picture), QString());
+    QCOMPARE(game::toQString(g.view.seats[4].picture), QString());
 
     g.click(1); // the night's check is spent
     EXPECT_SHOWN(g, {}, "Press ok", "OK", true);

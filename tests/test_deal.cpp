@@ -1,4 +1,5 @@
 // The deal: one commissar and two krevel among nine seats, and every role on every seat alike.
+#include "five_sigma.h"
 #include "recording_view.h"
 #include "table.h"
 
@@ -34,8 +35,8 @@ void TestDeal::everyGameHasOneCommissarAndTwoKrevel()
     }
 }
 
-// Over N games a seat is commissar with probability 1/9 and krevel with 2/9. The bounds are five
-// standard deviations wide, so a fair deal fails them about once in a few million runs.
+// Over N games a seat is commissar with probability 1/9 and krevel with 2/9, each within five
+// standard deviations.
 void TestDeal::everySeatGetsEveryRoleAlike()
 {
     constexpr int Games = 90000;
@@ -51,16 +52,9 @@ void TestDeal::everySeatGetsEveryRoleAlike()
     const std::array<double, 3> share{6.0 / 9, 2.0 / 9, 1.0 / 9};
     for (std::size_t seat = 0; seat < 9; ++seat) {
         for (std::size_t role = 0; role < 3; ++role) {
-            const double expected = Games * share[role];
-            const double sigma = std::sqrt(Games * share[role] * (1 - share[role]));
-            const double got = seen[seat][role];
-            if (std::abs(got - expected) > 5 * sigma)
-                QFAIL(qPrintable(QStringLiteral("seat %1 role %2: %3 times, expected %4 +- %5")
-                                     .arg(seat)
-                                     .arg(role)
-                                     .arg(got)
-                                     .arg(expected)
-                                     .arg(5 * sigma)));
+            const QString problem = testsupport::outsideFiveSigma(seen[seat][role], Games, share[role]);
+            if (!problem.isEmpty())
+                QFAIL(qPrintable(QStringLiteral("seat %1 role %2: %3").arg(seat).arg(role).arg(problem)));
         }
     }
 }

@@ -187,7 +187,7 @@ void TestElimination::checkGameOver()
     for (std::size_t i = 0; i < 9; ++i) {
         const QString shown = testsupport::pictures(p.view)[static_cast<int>(i)];
         QCOMPARE(shown,
-                 testsupport::qs(p.table.Alive[i] ? testsupport::RolePictureFiles[p.table.Roles[i]]
+                 game::toQString(p.table.Alive[i] ? testsupport::RolePictureFiles[p.table.Roles[i]]
                                                   : testsupport::DeadPicture));
     }
 }
@@ -300,7 +300,7 @@ void TestElimination::failedRolePictureStopsTheReveal()
     for (int i = 0; i < failingSeat; ++i) {
         const auto at = static_cast<std::size_t>(i);
         if (p.table.Alive[at])
-            expected[i] = testsupport::qs(testsupport::RolePictureFiles[p.table.Roles[at]]);
+            expected[i] = game::toQString(testsupport::RolePictureFiles[p.table.Roles[at]]);
     }
     QCOMPARE(testsupport::pictures(p.view), expected);
 }

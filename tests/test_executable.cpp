@@ -1,8 +1,8 @@
 // The real program under its own X server: its window's caption, size and place, and a clean exit on close.
 #include "first_showing.h"
-#include "grid.h"
 #include "picture_names.h"
 #include "program_output.h"
+#include "window_layout.h"
 #include "x11_client.h"
 #include "xvfb_server.h"
 

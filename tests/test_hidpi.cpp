@@ -1,9 +1,9 @@
 // The window on a high-DPI screen: it scales as a whole and the seat pictures stay sharp.
-#include "grid.h"
 #include "qt_text.h"
 #include "seat_pictures.h"
 #include "seeds.h"
 #include "shown_window.h"
+#include "window_layout.h"
 #include "window_moves.h"
 
 #include <QTest>
@@ -92,9 +92,9 @@ void TestHiDpi::layoutKeepsItsLogicalSize()
     QCOMPARE(form.SeatButtons.size(), std::size_t{9});
     for (int i = 0; i < 9; ++i) {
         const auto at = static_cast<std::size_t>(i);
-        QCOMPARE(form.SeatButtons[at]->geometry(), testsupport::seatButtonPlace(i));
-        QCOMPARE(form.NameBoxes[at]->geometry(), testsupport::nameBoxPlace(i));
-        QCOMPARE(form.VoteBoxes[at]->geometry(), testsupport::voteBoxPlace(i));
+        QCOMPARE(form.SeatButtons[at]->geometry(), testsupport::SeatPlaces[at].button);
+        QCOMPARE(form.NameBoxes[at]->geometry(), testsupport::SeatPlaces[at].nameBox);
+        QCOMPARE(form.VoteBoxes[at]->geometry(), testsupport::SeatPlaces[at].voteBox);
         QCOMPARE(form.SeatButtons[at]->iconSize(), QSize(32, 32));
     }
 

@@ -676,7 +676,7 @@ void TestKeyboard::lastNewsAndTableAreSaid()
     QStringList seats;
     for (std::int32_t i = 0; i < 9; ++i) {
         const auto at = static_cast<std::size_t>(i);
-        QString told = testsupport::qs(table.seatName(i));
+        QString told = game::toQString(table.seatName(i));
         const bool known = std::find(table.KnownKrevel.begin(), table.KnownKrevel.end(), i) != table.KnownKrevel.end();
         if (i == 0)
             told += QStringLiteral(", commissar");
@@ -685,7 +685,7 @@ void TestKeyboard::lastNewsAndTableAreSaid()
         else if (known)
             told += QStringLiteral(", krevel");
         if (table.Alive[at] != 0 && table.Votes[at] >= 0)
-            told += QStringLiteral(", vote ") + testsupport::qs(table.seatName(table.Votes[at]));
+            told += QStringLiteral(", vote ") + game::toQString(table.seatName(table.Votes[at]));
         seats << told;
     }
     QCOMPARE(form.liveRegion().said(), (seats << QStringLiteral("Press ok")).join(QStringLiteral(".\n")));
@@ -734,21 +734,21 @@ void TestKeyboard::errorBoxHoldsTheGame()
 
     std::optional<Snapshot> atBox;
     std::optional<Snapshot> afterKeys;
-    QString saidAtBox;
-    QString saidAfterKeys;
+    int toldAtBox = 0;
+    int toldAfterKeys = 0;
     bool modal = false;
     form.setErrorBox([&](QWidget *parent, const QString &title, const QString &message) {
         QMessageBox box(QMessageBox::Critical, title, message, QMessageBox::Ok, parent);
         QTimer::singleShot(0, &box, [&] {
             modal = QApplication::activeModalWidget() == &box;
             atBox = snapshot(form, *pictures_);
-            saidAtBox = form.liveRegion().said();
+            toldAtBox = form.liveRegion().times();
             for (const Qt::Key code : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_2, Qt::Key_L, Qt::Key_T})
                 key(form, code);
             form.BtnOKClick();
             form.buttononclick(form.SeatButtons[2]);
             afterKeys = snapshot(form, *pictures_);
-            saidAfterKeys = form.liveRegion().said();
+            toldAfterKeys = form.liveRegion().times();
             box.done(QMessageBox::Ok);
         });
         box.exec();
@@ -758,9 +758,12 @@ void TestKeyboard::errorBoxHoldsTheGame()
     if (!atBox || !afterKeys)
         QFAIL("the error box did not come up");
     QVERIFY2(*afterKeys == *atBox, qPrintable(differences(*atBox, *afterKeys)));
-    QCOMPARE(saidAfterKeys, saidAtBox);
-    // Once the box is closed the keys act again.
+    // Neither L nor T told the live region anything, not even the text it held.
+    QCOMPARE(toldAfterKeys, toldAtBox);
+    // Once the box is closed the keys act again: L tells the last news once more.
+    const int toldBefore = form.liveRegion().times();
     key(form, Qt::Key_L);
+    QCOMPARE(form.liveRegion().times(), toldBefore + 1);
     QCOMPARE(form.liveRegion().said(), form.lastNews());
 }
 

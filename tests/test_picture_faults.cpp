@@ -24,10 +24,10 @@
 
 namespace {
 
+using game::toQString;
 using testsupport::Fault;
 using testsupport::How;
 using testsupport::Move;
-using testsupport::qs;
 
 enum class Place : std::uint8_t {
     FirstGame,    // the player's role picture, as the window is first shown
@@ -316,7 +316,7 @@ void TestPictureFaults::spoiledPicture()
 
     // What the failure leaves behind, by place.
     const QStringList lines = testsupport::currentGameLines(*form.ListGame);
-    const QString role = qs(game::RoleNames[table.Roles[0]]);
+    const QString role = toQString(game::RoleNames[table.Roles[0]]);
     std::int32_t condemned = -1;
     for (std::int32_t i = 0; i < table.SeatCount; ++i) {
         const auto at = static_cast<std::size_t>(i);
@@ -324,8 +324,8 @@ void TestPictureFaults::spoiledPicture()
             condemned = i;
     }
     const auto killLine = [&](std::int32_t seat) {
-        return qs(table.seatName(seat)) + QStringLiteral(" killed, it's ")
-            + qs(game::RoleNames[table.Roles[static_cast<std::size_t>(seat)]]);
+        return toQString(table.seatName(seat)) + QStringLiteral(" killed, it's ")
+            + toQString(game::RoleNames[table.Roles[static_cast<std::size_t>(seat)]]);
     };
     switch (place) {
     case Place::FirstGame:
@@ -335,7 +335,7 @@ void TestPictureFaults::spoiledPicture()
                                   QStringLiteral("New game"), QStringLiteral("=============")};
         QCOMPARE(lines, opening);
         QCOMPARE(form.ListGame->count(), linesBefore + 4);
-        QCOMPARE(qs(game::text::RolePictures[table.Roles[0]]), picture);
+        QCOMPARE(toQString(game::text::RolePictures[table.Roles[0]]), picture);
         QCOMPARE(table.Phase, game::PhaseIntroduction);
         const bool first = place == Place::FirstGame;
         if (!first)
@@ -377,7 +377,7 @@ void TestPictureFaults::spoiledPicture()
         // The check is spent and logged, the seat is known, and the night can go on.
         if (!failing)
             QFAIL("no seat was checked");
-        QCOMPARE(lines.first(), qs(table.seatName(failing->seat)) + QStringLiteral(" is krevel"));
+        QCOMPARE(lines.first(), toQString(table.seatName(failing->seat)) + QStringLiteral(" is krevel"));
         QCOMPARE(form.ListGame->count(), linesBefore + 1);
         QVERIFY(!table.KnownKrevel.empty());
         QCOMPARE(table.KnownKrevel.back(), failing->seat);

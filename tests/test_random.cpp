@@ -12,6 +12,7 @@
 #include <chrono>
 #include <cstdint>
 #include <limits>
+#include <utility>
 #include <vector>
 
 class TestRandom : public QObject {
@@ -25,8 +26,6 @@ private slots:
     void sourcesMadeAtDifferentTimesDiffer();
     void drawsStayInRange_data();
     void drawsStayInRange();
-    void drawsAreRoughlyUniform_data();
-    void drawsAreRoughlyUniform();
     void drawsAreUniform_data();
     void drawsAreUniform();
     void largeBoundHasNoModuloBias_data();
@@ -155,90 +154,72 @@ void TestRandom::drawsStayInRange()
     QVERIFY2(highest >= n - 1 - n / 1000, qPrintable(QString::number(highest)));
 }
 
-void TestRandom::drawsAreRoughlyUniform_data()
-{
-    QTest::addColumn<int>("n");
-    QTest::addColumn<int>("buckets");
-    QTest::newRow("9 seats") << 9 << 9;
-    QTest::newRow("3 seats") << 3 << 3;
-    // A plain modulo of 32 bits would put three quarters of these draws in the first two buckets.
-    QTest::newRow("3 << 29 in thirds") << (3 << 29) << 3;
-}
-
-// Each bucket should hold 10000 draws; 500 either way is over five standard deviations, which a
-// fair source misses about once in a few million runs.
-void TestRandom::drawsAreRoughlyUniform()
-{
-    QFETCH(int, n);
-    QFETCH(int, buckets);
-    constexpr int PerBucket = 10000;
-    game::ClockRandom random;
-    std::vector<int> counts(static_cast<std::size_t>(buckets), 0);
-    for (int k = 0; k < PerBucket * buckets; ++k) {
-        if (k % 100 == 0)
-            random.reseed();
-        const auto d = static_cast<std::int64_t>(random.draw(n));
-        ++counts[static_cast<std::size_t>(d * buckets / n)];
-    }
-    for (int b = 0; b < buckets; ++b) {
-        const int count = counts[static_cast<std::size_t>(b)];
-        QVERIFY2(count > PerBucket - 500 && count < PerBucket + 500,
-                 qPrintable(QStringLiteral("bucket %1 of %2 holds %3").arg(b).arg(buckets).arg(count)));
-    }
-}
+// The sources a draw comes from: the production one, the seeded one the tests replay, the generator.
+enum class Source : std::uint8_t { Clock, Seeded, Generator };
 
 void TestRandom::drawsAreUniform_data()
 {
+    QTest::addColumn<Source>("source");
     QTest::addColumn<int>("n");
+    QTest::addColumn<int>("buckets");
     QTest::addColumn<int>("reseedEvery"); // 0: never
 
-    QTest::newRow("n = 1") << 1 << 0;
-    QTest::newRow("n = 3") << 3 << 0;
-    QTest::newRow("n = 8") << 8 << 0;
-    QTest::newRow("n = 9") << 9 << 0;
+    for (const auto &[source, name] :
+         {std::pair{Source::Seeded, "SeededRandom"}, std::pair{Source::Generator, "SplitMix"}}) {
+        for (const int n : {1, 3, 8, 9})
+            QTest::addRow("%s, n = %d", name, n) << source << n << n << 0;
+    }
     // The table reseeds at every step, so the first draws after a reseed matter most.
-    QTest::newRow("n = 9, reseeded before every draw") << 9 << 1;
-    QTest::newRow("n = 8, reseeded every third draw") << 8 << 3;
-    QTest::newRow("n = 3, reseeded before every draw") << 3 << 1;
+    QTest::newRow("SeededRandom, n = 9, reseeded before every draw") << Source::Seeded << 9 << 9 << 1;
+    QTest::newRow("SeededRandom, n = 8, reseeded every third draw") << Source::Seeded << 8 << 8 << 3;
+    QTest::newRow("SeededRandom, n = 3, reseeded before every draw") << Source::Seeded << 3 << 3 << 1;
+    // The production source, reseeded from the clock as the table reseeds it between steps.
+    QTest::newRow("ClockRandom, n = 9") << Source::Clock << 9 << 9 << 100;
+    QTest::newRow("ClockRandom, n = 3") << Source::Clock << 3 << 3 << 100;
+    QTest::newRow("ClockRandom, n = 9, reseeded before every draw") << Source::Clock << 9 << 9 << 1;
+    // A plain modulo of 32 bits would put three quarters of these draws in the first two buckets.
+    QTest::newRow("ClockRandom, 3 << 29 in thirds") << Source::Clock << (3 << 29) << 3 << 100;
 }
 
-// Each value of [0, n) as often as the others, from the table's source and from the generator itself.
+// Each bucket of [0, n) as often as the others, within five standard deviations. A seeded source's
+// failure names its seed; a clock source cannot be replayed, so its failure shows every bucket's count.
 void TestRandom::drawsAreUniform()
 {
+    QFETCH(Source, source);
     QFETCH(int, n);
+    QFETCH(int, buckets);
     QFETCH(int, reseedEvery);
 
     constexpr int Draws = 90000;
     constexpr std::uint64_t Seed = 20240611;
-    game::SeededRandom random(Seed);
+    game::ClockRandom clock;
+    game::SeededRandom seeded(Seed);
     game::SplitMix generator(Seed);
-    std::vector<double> fromRandom(static_cast<std::size_t>(n));
-    std::vector<double> fromGenerator(static_cast<std::size_t>(n));
+    game::Random *random = source == Source::Clock ? static_cast<game::Random *>(&clock) : &seeded;
+    std::vector<double> counts(static_cast<std::size_t>(buckets));
     for (int k = 0; k < Draws; ++k) {
         if (reseedEvery > 0 && k % reseedEvery == 0)
-            random.reseed();
-        const std::int32_t a = random.draw(n);
-        const std::int32_t b = generator.below(n);
-        QVERIFY2(
-            a >= 0 && a < n && b >= 0 && b < n,
-            qPrintable(
-                QStringLiteral("seed %1, draw %2: %3 and %4 outside [0, %5)").arg(Seed).arg(k).arg(a).arg(b).arg(n)));
-        ++fromRandom[static_cast<std::size_t>(a)];
-        ++fromGenerator[static_cast<std::size_t>(b)];
+            random->reseed();
+        const std::int32_t d = source == Source::Generator ? generator.below(n) : random->draw(n);
+        if (d < 0 || d >= n)
+            QFAIL(qPrintable(QStringLiteral("draw %1 gave %2, outside [0, %3)").arg(k).arg(d).arg(n)));
+        ++counts[static_cast<std::size_t>(static_cast<std::int64_t>(d) * buckets / n)];
     }
-    if (n == 1)
+    if (buckets == 1)
         return;
-    for (std::int32_t v = 0; v < n; ++v) {
-        for (const auto *counts : {&fromRandom, &fromGenerator}) {
-            const QString problem
-                = testsupport::outsideFiveSigma((*counts)[static_cast<std::size_t>(v)], Draws, 1.0 / n);
-            QVERIFY2(problem.isEmpty(),
-                     qPrintable(QStringLiteral("seed %1, %2, value %3: %4")
-                                    .arg(Seed)
-                                    .arg(counts == &fromRandom ? "SeededRandom" : "SplitMix")
-                                    .arg(v)
-                                    .arg(problem)));
-        }
+    QStringList all;
+    for (const double count : counts)
+        all << QString::number(count);
+    const QString from = source == Source::Clock ? QStringLiteral("the clock") : QStringLiteral("seed %1").arg(Seed);
+    for (int b = 0; b < buckets; ++b) {
+        const QString problem
+            = testsupport::outsideFiveSigma(counts[static_cast<std::size_t>(b)], Draws, 1.0 / buckets);
+        QVERIFY2(problem.isEmpty(),
+                 qPrintable(QStringLiteral("%1, from %2: bucket %3 of %4: %5; the buckets: %6")
+                                .arg(QString::fromLatin1(QTest::currentDataTag()), from)
+                                .arg(b)
+                                .arg(buckets)
+                                .arg(problem, all.join(QLatin1Char(' ')))));
     }
 }
 

@@ -1,4 +1,5 @@
-// Thousands of random games driven through the two handlers only, with the rules checked after every event.
+// Thousands of random games driven through the two handlers only, with the rules checked after every event:
+// each game on a table of its own, and game after game on one table.
 #include "moves.h"
 #include "recording_view.h"
 #include "table.h"
@@ -8,6 +9,7 @@
 
 #include <array>
 #include <cstdlib>
+#include <memory>
 #include <string>
 
 namespace {
@@ -102,12 +104,17 @@ public:
         view_.table = &table_;
     }
 
-    // Plays the game to its end and one press of "New Game"; the first broken rule, or empty.
+    // Plays a game to its end and one press of "New Game"; the first broken rule, or empty. The first
+    // call deals the first game; each later one plays the game that "New Game" dealt.
     std::string play(Seen &seen)
     {
-        table_.init(9);
-        if (auto fault = afterPress(); !fault.empty())
-            return fault;
+        if (!dealt_) {
+            dealt_ = true;
+            table_.init(9);
+            if (auto fault = afterPress(); !fault.empty())
+                return fault;
+        }
+        firstDayVote_ = true;
         ++seen.roles[table_.Roles[0]];
         for (int events = 0; events < MaxEventsPerGame; ++events) {
             if (table_.Phase == game::PhaseOver) {
@@ -381,6 +388,7 @@ private:
     game::SeededRandom random_;
     game::SplitMix player_;
     game::Table table_;
+    bool dealt_ = false;
     bool firstDayVote_ = true;
 };
 
@@ -390,26 +398,45 @@ class TestRandomGames : public QObject {
     Q_OBJECT
 
 private slots:
+    void everyEventKeepsTheRules_data();
     void everyEventKeepsTheRules();
 };
 
+void TestRandomGames::everyEventKeepsTheRules_data()
+{
+    QTest::addColumn<bool>("oneTable");
+    QTest::addColumn<int>("games");
+    // Each game from its own seed, on a table of its own.
+    QTest::newRow("a table a game") << false << Games;
+    // Game after game on one table through "New Game", as a player plays: nothing of a game may
+    // carry over into the next.
+    QTest::newRow("one table, game after game") << true << Games / 10;
+}
+
 void TestRandomGames::everyEventKeepsTheRules()
 {
-    // A failing game replays alone with KREVEL_SEED=<seed>.
+    QFETCH(bool, oneTable);
+    QFETCH(int, games);
+    // A failing game replays alone with KREVEL_SEED=<seed>; on one table, with the games before it.
     const char *only = std::getenv("KREVEL_SEED");
     const std::uint64_t first = only != nullptr ? std::strtoull(only, nullptr, 10) : 1;
-    const int games = only != nullptr ? 1 : Games;
+    if (only != nullptr && !oneTable)
+        games = 1;
     Seen seen;
+    std::unique_ptr<Game> game;
     for (int g = 0; g < games; ++g) {
-        const std::uint64_t seed = first + static_cast<std::uint64_t>(g);
-        Game game(seed);
-        const std::string fault = game.play(seen);
+        const std::uint64_t seed = oneTable ? first : first + static_cast<std::uint64_t>(g);
+        if (!oneTable || !game)
+            game = std::make_unique<Game>(seed);
+        const std::string fault = game->play(seen);
         if (!fault.empty())
-            QFAIL(qPrintable(QStringLiteral("seed %1 (replay with KREVEL_SEED=%1): %2")
+            QFAIL(qPrintable(QStringLiteral("%1, seed %2 (replay with KREVEL_SEED=%2), game %3: %4")
+                                 .arg(QString::fromLatin1(QTest::currentDataTag()))
                                  .arg(seed)
+                                 .arg(g + 1)
                                  .arg(QString::fromStdString(fault))));
     }
-    if (only != nullptr)
+    if (games == 1)
         return;
     // The run reached what it is meant to test.
     for (const int count : seen.roles)

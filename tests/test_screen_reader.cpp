@@ -106,14 +106,14 @@ public:
         testsupport::perform(table_, move);
         added_.clear();
         for (std::size_t k = before; k < view_.log.size(); ++k)
-            added_ << testsupport::qs(view_.log[k]);
+            added_ << game::toQString(view_.log[k]);
         if (added_.isEmpty() && view_.prompt == prompt)
             return {};
-        return spoken(added_, testsupport::qs(view_.prompt));
+        return spoken(added_, game::toQString(view_.prompt));
     }
     // The last move's lines, oldest first.
     const QStringList &added() const { return added_; }
-    QString prompt() const { return testsupport::qs(view_.prompt); }
+    QString prompt() const { return game::toQString(view_.prompt); }
     int lines() const { return static_cast<int>(view_.log.size()); }
 
 private:
@@ -289,7 +289,7 @@ QString TestScreenReader::launch(const QString &program, const QStringList &argu
 
 QString TestScreenReader::launchDealing(game::Role role)
 {
-    role_ = testsupport::qs(game::text::RoleNames[role]);
+    role_ = game::toQString(game::text::RoleNames[role]);
     return launch(QStringLiteral(READER_HOST), {QString::number(testsupport::seedDealing(role))});
 }
 
@@ -675,7 +675,7 @@ void TestScreenReader::eachPressIsHeard()
     const QString notStarted = launch(QStringLiteral(READER_HOST), {QString::number(seed)});
     QVERIFY2(notStarted.isEmpty(), qPrintable(notStarted));
     Mirror mirror(seed);
-    role_ = testsupport::qs(game::text::RoleNames[mirror.table().Roles[0]]);
+    role_ = game::toQString(game::text::RoleNames[mirror.table().Roles[0]]);
     for (int moves = 0;; ++moves) {
         QVERIFY2(moves < 500, "the game did not end within 500 moves");
         const bool over = mirror.table().Phase == game::PhaseOver;
@@ -857,7 +857,7 @@ void TestScreenReader::keysAreHeardAsClicks()
     const QString notStarted = launch(QStringLiteral(READER_HOST), {QString::number(seed)});
     QVERIFY2(notStarted.isEmpty(), qPrintable(notStarted));
     Mirror mirror(seed);
-    role_ = testsupport::qs(game::text::RoleNames[mirror.table().Roles[0]]);
+    role_ = game::toQString(game::text::RoleNames[mirror.table().Roles[0]]);
     QString last;
     for (int moves = 0; mirror.table().Phase != game::PhaseOver; ++moves) {
         QVERIFY2(moves < 500, "the game did not end within 500 moves");
@@ -943,7 +943,7 @@ void TestScreenReader::helpIsRead()
     QVERIFY2(notStarted.isEmpty(), qPrintable(notStarted));
     const Accessible application = parentOf(window_.frame.get());
     QVERIFY(application);
-    const QString title = testsupport::qs(game::text::HelpTitle);
+    const QString title = game::toQString(game::text::HelpTitle);
     const auto helpWindow = [&]() -> Accessible {
         for (int k = 0; k < childCount(application.get()); ++k) {
             Accessible window = child(application.get(), k);
@@ -967,7 +967,7 @@ void TestScreenReader::helpIsRead()
                  qPrintable(when + QStringLiteral("the help is a %1").arg(roleName(help.get()))));
         Accessible shown;
         walk(help.get(), 0, [&](AtspiAccessible *object) {
-            if (!shown && name(object) == testsupport::qs(game::text::HelpText))
+            if (!shown && name(object) == game::toQString(game::text::HelpText))
                 shown.reset(static_cast<AtspiAccessible *>(g_object_ref(object)));
         });
         const std::optional<QString> read = shown ? text(shown.get()) : std::nullopt;

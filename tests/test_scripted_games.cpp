@@ -13,7 +13,7 @@ QStringList namesOfSeats(const testsupport::RecordingView &view)
 {
     QStringList names;
     for (const auto &seat : view.seats)
-        names << testsupport::qs(seat.name);
+        names << game::toQString(seat.name);
     return names;
 }
 
@@ -170,7 +170,7 @@ void TestScriptedGames::honestPlayerIsExecutedAndTheRestPlaysOut()
     g.press();
     EXPECT_SHOWN(g, {"You role are commissar", "Game with 9 gamers", "New game", "============="},
                  "You are commissar . Press start", "Start", true);
-    QCOMPARE(testsupport::qs(g.view.log[g.view.log.size() - 5]), QStringLiteral("Citizens win"));
+    QCOMPARE(game::toQString(g.view.log[g.view.log.size() - 5]), QStringLiteral("Citizens win"));
     QCOMPARE(g.table.SeatCount, 9);
     QCOMPARE(g.table.Phase, game::PhaseIntroduction);
     QCOMPARE(g.table.Alive, std::vector<std::uint8_t>(9, 1));
@@ -178,7 +178,7 @@ void TestScriptedGames::honestPlayerIsExecutedAndTheRestPlaysOut()
     QStringList seatEvents;
     for (const auto &event : g.view.events) {
         if (event.rfind("create:", 0) == 0 || event.rfind("destroy:", 0) == 0)
-            seatEvents << testsupport::qs(event);
+            seatEvents << game::toQString(event);
     }
     QCOMPARE(seatEvents,
              (QStringList{"destroy:0", "destroy:1", "destroy:2", "destroy:3", "destroy:4", "destroy:5", "destroy:6",
@@ -236,11 +236,11 @@ void TestScriptedGames::commissarFindsKrevel()
     EXPECT_SHOWN(g, {"3 comp is krevel"}, "Incorrect choice", "OK", true);
     QCOMPARE(g.table.CheckPending, false);
     QCOMPARE(testsupport::toList(g.table.KnownKrevel), QList<int>{3});
-    QCOMPARE(testsupport::qs(g.view.seats[3].picture), QStringLiteral("Krevel.bmp"));
+    QCOMPARE(game::toQString(g.view.seats[3].picture), QStringLiteral("Krevel.bmp"));
     g.click(8); // one check a night
     EXPECT_SHOWN(g, NoLines, "Incorrect choice", "OK", true);
     QCOMPARE(testsupport::toList(g.table.KnownKrevel), QList<int>{3});
-    QCOMPARE(testsupport::qs(g.view.seats[8].picture), QString());
+    QCOMPARE(game::toQString(g.view.seats[8].picture), QString());
 
     g.view.recordEvents = true;
     g.view.events.clear();
@@ -261,12 +261,12 @@ void TestScriptedGames::commissarFindsKrevel()
     QStringList prompts;
     for (const auto &event : g.view.events) {
         if (event.rfind("prompt:", 0) == 0)
-            prompts << testsupport::qs(event.substr(7));
+            prompts << game::toQString(event.substr(7));
     }
     // "Press OK" is shown and overwritten within the one press.
     QCOMPARE(prompts, (QStringList{"Press OK", "Vote isn't passed,again", "Morning. Please vote"}));
     g.view.recordEvents = false;
-    QCOMPARE(testsupport::qs(g.view.seats[3].picture), QStringLiteral("Krevel.bmp"));
+    QCOMPARE(game::toQString(g.view.seats[3].picture), QStringLiteral("Krevel.bmp"));
 
     g.click(3);
     EXPECT_SHOWN(g, {"you votes for 3 comp"}, "Press ok", "OK", true);
@@ -274,14 +274,14 @@ void TestScriptedGames::commissarFindsKrevel()
     g.press();
     EXPECT_SHOWN(g, {"It is night, comissar", "3 comp killed, it's krevel", "3 comp votes for you"}, "Press ok", "OK",
                  false);
-    QCOMPARE(testsupport::qs(g.view.seats[3].picture), QStringLiteral("Smert.bmp"));
+    QCOMPARE(game::toQString(g.view.seats[3].picture), QStringLiteral("Smert.bmp"));
     QVERIFY(g.table.KnownKrevel.empty());
     QCOMPARE(g.table.CheckPending, true);
 
     g.click(5);
     EXPECT_SHOWN(g, {"5 comp is honest"}, "Press ok", "OK", true);
     QVERIFY(g.table.KnownKrevel.empty());
-    QCOMPARE(testsupport::qs(g.view.seats[5].picture), QString()); // only a found krevel is marked
+    QCOMPARE(game::toQString(g.view.seats[5].picture), QString()); // only a found krevel is marked
 
     g.draws({6,       // 8 comp picks 6
              0,       // the player's place: s = 1, every computer seat votes before the player
@@ -366,7 +366,7 @@ void TestScriptedGames::krevelPlayerIntroducesAndPicks()
 
     g.click(1);
     EXPECT_SHOWN(g, NoLines, "Press ok", "OK", true); // a night pick is logged only at the press
-    QCOMPARE(testsupport::qs(g.view.seats[0].vote), QStringLiteral("1 comp"));
+    QCOMPARE(game::toQString(g.view.seats[0].vote), QStringLiteral("1 comp"));
 
     g.draws({0, 4, // 5 comp picks: you (krevel, again), then 4; one pick each fails the night's vote
              2,    // the player's new place: s = 3
@@ -377,8 +377,8 @@ void TestScriptedGames::krevelPlayerIntroducesAndPicks()
     QCOMPARE(g.table.Phase, game::PhaseNightPick);
     QCOMPARE(g.table.VoteSplit, 3);
     QCOMPARE(g.table.Votes, (std::vector<std::int32_t>{-1, -1, -1, -1, -1, 4, -1, -1, -1}));
-    QCOMPARE(testsupport::qs(g.view.seats[0].vote), QString());
-    QCOMPARE(testsupport::qs(g.view.seats[5].vote), QStringLiteral("4 comp"));
+    QCOMPARE(game::toQString(g.view.seats[0].vote), QString());
+    QCOMPARE(game::toQString(g.view.seats[5].vote), QStringLiteral("4 comp"));
 
     g.click(4);
     EXPECT_SHOWN(g, NoLines, "Press ok", "OK", true);

@@ -1,12 +1,12 @@
 // The game window and a new game: layout, seat grid, tab order, opening lines and resizing.
 #include "game.h"
-#include "grid.h"
 #include "picture_folder.h"
 #include "qt_text.h"
 #include "seat_pictures.h"
 #include "seeds.h"
 #include "shown_window.h"
 #include "texts.h"
+#include "window_layout.h"
 
 #include <QApplication>
 #include <QFontInfo>
@@ -28,7 +28,7 @@ namespace {
 // The picture file of each role, by role code.
 QString rolePicture(std::size_t role)
 {
-    return testsupport::qs(game::text::RolePictures.at(role));
+    return game::toQString(game::text::RolePictures.at(role));
 }
 
 QString sourcePicture(const QString &file)
@@ -57,7 +57,7 @@ QStringList topLines(const GameLog *log, int n)
 
 QStringList openingLines(game::Role role)
 {
-    return {"You role are " + testsupport::qs(game::RoleNames[role]), "Game with 9 gamers", "New game",
+    return {"You role are " + game::toQString(game::RoleNames[role]), "Game with 9 gamers", "New game",
             "============="};
 }
 
@@ -166,44 +166,28 @@ void TestWindow::fixedControls()
 void TestWindow::seatControls_data()
 {
     QTest::addColumn<int>("seat");
-    QTest::addColumn<QPoint>("button");
-    QTest::addColumn<QPoint>("nameBox");
-    QTest::addColumn<QPoint>("voteBox");
     QTest::addColumn<QString>("name");
-
-    QTest::newRow("seat 0") << 0 << QPoint(217, 20) << QPoint(197, 65) << QPoint(197, 90) << "you";
-    QTest::newRow("seat 1") << 1 << QPoint(317, 20) << QPoint(297, 65) << QPoint(297, 90) << "1 comp";
-    QTest::newRow("seat 2") << 2 << QPoint(417, 20) << QPoint(397, 65) << QPoint(397, 90) << "2 comp";
-    QTest::newRow("seat 3") << 3 << QPoint(217, 120) << QPoint(197, 165) << QPoint(197, 190) << "3 comp";
-    QTest::newRow("seat 4") << 4 << QPoint(317, 120) << QPoint(297, 165) << QPoint(297, 190) << "4 comp";
-    QTest::newRow("seat 5") << 5 << QPoint(417, 120) << QPoint(397, 165) << QPoint(397, 190) << "5 comp";
-    QTest::newRow("seat 6") << 6 << QPoint(217, 220) << QPoint(197, 265) << QPoint(197, 290) << "6 comp";
-    QTest::newRow("seat 7") << 7 << QPoint(317, 220) << QPoint(297, 265) << QPoint(297, 290) << "7 comp";
-    QTest::newRow("seat 8") << 8 << QPoint(417, 220) << QPoint(397, 265) << QPoint(397, 290) << "8 comp";
+    for (int seat = 0; seat < 9; ++seat)
+        QTest::addRow("seat %d", seat) << seat
+                                       << (seat == 0 ? QStringLiteral("you") : QStringLiteral("%1 comp").arg(seat));
 }
 
 void TestWindow::seatControls()
 {
     QFETCH(int, seat);
-    QFETCH(QPoint, button);
-    QFETCH(QPoint, nameBox);
-    QFETCH(QPoint, voteBox);
     QFETCH(QString, name);
+    const testsupport::SeatPlace &place = testsupport::SeatPlaces.at(static_cast<std::size_t>(seat));
 
     testsupport::ShownWindow w(1);
     QVERIFY(w.show());
     TFormGame &form = w.form;
     const auto at = static_cast<std::size_t>(seat);
     QCOMPARE(form.SeatButtons.size(), std::size_t{9});
-    // The places the other tests take from grid.h agree with the ones written out here.
-    QCOMPARE(testsupport::seatButtonPlace(seat), QRect(button, QSize(40, 40)));
-    QCOMPARE(testsupport::nameBoxPlace(seat), QRect(nameBox, QSize(80, 21)));
-    QCOMPARE(testsupport::voteBoxPlace(seat), QRect(voteBox, QSize(80, 21)));
 
     const QPushButton *seatButton = form.SeatButtons[at];
     QVERIFY(seatButton != nullptr);
     QCOMPARE(seatButton->parentWidget(), form.clientArea());
-    QCOMPARE(seatButton->geometry(), QRect(button, QSize(40, 40)));
+    QCOMPARE(seatButton->geometry(), place.button);
     QCOMPARE(seatButton->text(), QString());
     QCOMPARE(seatButton->property("tag"), QVariant(seat));
     QVERIFY(seatButton->isEnabled());
@@ -217,7 +201,7 @@ void TestWindow::seatControls()
     const QLineEdit *names = form.NameBoxes[at];
     QVERIFY(names != nullptr);
     QCOMPARE(names->parentWidget(), form.clientArea());
-    QCOMPARE(names->geometry(), QRect(nameBox, QSize(80, 21)));
+    QCOMPARE(names->geometry(), place.nameBox);
     QVERIFY(names->isReadOnly());
     QCOMPARE(names->text(), name);
     QCOMPARE(names->property("tag"), QVariant(seat));
@@ -229,7 +213,7 @@ void TestWindow::seatControls()
     const QLineEdit *votes = form.VoteBoxes[at];
     QVERIFY(votes != nullptr);
     QCOMPARE(votes->parentWidget(), form.clientArea());
-    QCOMPARE(votes->geometry(), QRect(voteBox, QSize(80, 21)));
+    QCOMPARE(votes->geometry(), place.voteBox);
     QVERIFY(votes->isReadOnly());
     QCOMPARE(votes->text(), QString());
     QCOMPARE(votes->property("tag"), QVariant(seat));
@@ -382,8 +366,8 @@ void TestWindow::resizing()
         QTRY_COMPARE(scroller->verticalScrollBar()->isVisible(), vertical);
         QTRY_COMPARE(form.ListGame->geometry(), QRect(0, 0, testsupport::LogWidth, scroller->viewport()->height() - 1));
         // Every part of the grid can be scrolled into view.
-        QVERIFY(form.clientArea()->width() >= testsupport::gridSize().width());
-        QVERIFY(form.clientArea()->height() >= testsupport::gridSize().height());
+        QVERIFY(form.clientArea()->width() >= testsupport::GridSize.width());
+        QVERIFY(form.clientArea()->height() >= testsupport::GridSize.height());
         QCOMPARE(scroller->horizontalScrollBar()->maximum(),
                  std::max(0, form.clientArea()->width() - scroller->viewport()->width()));
         QCOMPARE(scroller->verticalScrollBar()->maximum(),
@@ -443,7 +427,7 @@ void TestWindow::newestLineComesIntoView()
                                                  - form.table().Alive.begin());
     // By its digit, which leaves the focus where it is, as a click on the seat would not.
     QTest::keyClick(form.windowHandle(), static_cast<Qt::Key>(Qt::Key_0 + static_cast<int>(target)));
-    QCOMPARE(log->line(0), testsupport::qs("you votes for ") + form.NameBoxes[target]->text());
+    QCOMPARE(log->line(0), game::toQString("you votes for ") + form.NameBoxes[target]->text());
     QCOMPARE(log->topRow(), 0);
     QCOMPARE(toldAtScroll, QList<int>{told + 1});
     QCOMPARE(log->line(log->currentRow()), current);

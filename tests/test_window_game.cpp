@@ -19,7 +19,7 @@
 
 namespace {
 
-using testsupport::qs;
+using game::toQString;
 
 QImage iconImage(const QIcon &icon)
 {
@@ -79,7 +79,7 @@ void TestWindowGame::wholeGame()
     QCOMPARE(errors.messages(), QStringList());
 
     const game::Table &table = form.table();
-    const QString roleName = qs(game::RoleNames[std::size_t(role)]);
+    const QString roleName = toQString(game::RoleNames[std::size_t(role)]);
     QCOMPARE(form.BtnOK->text(), QStringLiteral("Start"));
     QCOMPARE(form.EditHelp->text(), QStringLiteral("You are %1 . Press start").arg(roleName));
     QCOMPARE(form.ListGame->line(0), QStringLiteral("You role are %1").arg(roleName));
@@ -103,7 +103,7 @@ void TestWindowGame::wholeGame()
             QVERIFY2(form.BtnOK->isEnabled(), qPrintable(where));
             QCOMPARE(form.BtnOK->text(), QStringLiteral("OK"));
             if (phase == game::PhaseCommissarCheck) {
-                const QString found = qs(game::RoleNames[table.Roles[at]]);
+                const QString found = toQString(game::RoleNames[table.Roles[at]]);
                 QCOMPARE(form.ListGame->line(0), name + QStringLiteral(" is ") + found);
                 if (table.Roles[at] == game::Krevel)
                     QCOMPARE(iconImage(form.SeatButtons[at]->icon()), krevel);
@@ -151,9 +151,10 @@ void TestWindowGame::wholeGame()
     for (int seat = 0; seat < 9; ++seat) {
         const auto at = static_cast<std::size_t>(seat);
         QCOMPARE(form.ListGame->line(9 - seat),
-                 form.NameBoxes[at]->text() + QStringLiteral(" role is ") + qs(game::RoleNames[table.Roles[at]]));
-        const QString picture
-            = table.Alive[at] ? qs(game::text::RolePictures[table.Roles[at]]) : qs(game::text::PictureEliminated);
+                 form.NameBoxes[at]->text() + QStringLiteral(" role is ")
+                     + toQString(game::RoleNames[table.Roles[at]]));
+        const QString picture = table.Alive[at] ? toQString(game::text::RolePictures[table.Roles[at]])
+                                                : toQString(game::text::PictureEliminated);
         QCOMPARE(iconImage(form.SeatButtons[at]->icon()), pictureImage(picture));
         QCOMPARE(form.VoteBoxes[at]->text(), QString());
     }
@@ -163,7 +164,7 @@ void TestWindowGame::wholeGame()
     QTest::mouseClick(form.BtnOK, Qt::LeftButton);
     QCOMPARE(errors.messages(), QStringList());
     QCOMPARE(form.ListGame->count(), logBefore + 4);
-    const QString newRole = qs(game::RoleNames[table.Roles[0]]);
+    const QString newRole = toQString(game::RoleNames[table.Roles[0]]);
     QCOMPARE(form.ListGame->line(0), QStringLiteral("You role are %1").arg(newRole));
     QCOMPARE(form.ListGame->line(1), QStringLiteral("Game with 9 gamers"));
     QCOMPARE(form.ListGame->line(2), QStringLiteral("New game"));

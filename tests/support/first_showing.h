@@ -2,8 +2,8 @@
 // player's picture, the sign that the first game's pictures loaded.
 #pragma once
 
-#include "grid.h"
 #include "program_output.h"
+#include "seat_grid.h"
 #include "x11_client.h"
 
 #include <QDeadlineTimer>
@@ -68,7 +68,7 @@ inline bool isErrorBox(const TopWindow &window)
 // game's pictures only once all of them loaded, and an error box follows a load that failed.
 inline bool playerPictureShown(const X11Client &client, const TopWindow &window)
 {
-    const auto middle = [](int seat) { return seatButtonPlace(seat).adjusted(12, 12, -12, -12); };
+    const auto middle = [](int seat) { return game::seatButtonGeometry(seat).adjusted(12, 12, -12, -12); };
     const std::vector<unsigned long> own = client.pixels(window.id, middle(0));
     const std::vector<unsigned long> next = client.pixels(window.id, middle(1));
     return !own.empty() && own.size() == next.size() && own != next;

@@ -3,11 +3,11 @@
 
 #include "game.h"
 #include "game_log.h"
-#include "grid.h"
 #include "moves.h"
 #include "qt_text.h"
 #include "table.h"
 #include "texts.h"
+#include "window_layout.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -63,7 +63,7 @@ inline QString tableFault(const game::Table &t, bool pictureFailed)
             return QStringLiteral("seat %1 votes %2").arg(i).arg(t.Votes[i]);
         const std::string name = i == 0 ? std::string(game::text::SeatYou) : std::to_string(i) + " comp";
         if (t.Names[i] != name)
-            return QStringLiteral("seat %1 is named \"%2\"").arg(i).arg(qs(t.Names[i]));
+            return QStringLiteral("seat %1 is named \"%2\"").arg(i).arg(game::toQString(t.Names[i]));
     }
     if (roles != std::array<int, 3>{6, 2, 1})
         return QStringLiteral("%1 honest, %2 krevel, %3 commissar").arg(roles[0]).arg(roles[1]).arg(roles[2]);
@@ -151,9 +151,9 @@ inline QString windowFault(const TFormGame &form, bool checkLayout)
             return QStringLiteral("seat %1's button is tagged %2").arg(i).arg(button->property("tag").toInt());
         if (!button->isEnabled())
             return QStringLiteral("seat %1's button is disabled").arg(i);
-        if (button->geometry() != seatButtonPlace(i))
+        if (button->geometry() != SeatPlaces[at].button)
             return QStringLiteral("seat %1's button moved to %2,%3").arg(i).arg(button->x()).arg(button->y());
-        if (form.NameBoxes[at]->text() != qs(t.seatName(i)))
+        if (form.NameBoxes[at]->text() != game::toQString(t.seatName(i)))
             return QStringLiteral("seat %1's name box reads \"%2\"").arg(i).arg(form.NameBoxes[at]->text());
     }
     if (!checkLayout)
@@ -188,7 +188,7 @@ inline QStringList currentGameLines(const GameLog &log)
     QStringList lines;
     for (int row = 0; row < log.count(); ++row) {
         lines << log.line(row);
-        if (lines.back() == qs(game::text::LogSeparator))
+        if (lines.back() == game::toQString(game::text::LogSeparator))
             break;
     }
     return lines;
@@ -196,7 +196,8 @@ inline QStringList currentGameLines(const GameLog &log)
 
 inline int countVerdicts(const QStringList &lines)
 {
-    return static_cast<int>(lines.count(qs(game::text::CitizensWin)) + lines.count(qs(game::text::KrevelWins)));
+    return static_cast<int>(lines.count(game::toQString(game::text::CitizensWin))
+                            + lines.count(game::toQString(game::text::KrevelWins)));
 }
 
 } // namespace testsupport

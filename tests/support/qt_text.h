@@ -1,9 +1,9 @@
 // The game's texts as Qt's, the lists the tests compare, and roles and phases by name in a failed QCOMPARE.
 #pragma once
 
-#include "qt_string.h"
 #include "recording_view.h"
 #include "table.h"
+#include "text_to_qt.h"
 
 #include <QByteArray>
 #include <QList>
@@ -22,7 +22,7 @@ inline QStringList toList(const std::vector<std::string> &lines)
 {
     QStringList list;
     for (const auto &line : lines)
-        list << qs(line);
+        list << game::toQString(line);
     return list;
 }
 
@@ -47,7 +47,7 @@ inline QString joined(const std::vector<std::int32_t> &values)
 // A seat's name as the window shows it: "you", then "1 comp" to "8 comp".
 inline QString seatName(int i)
 {
-    return i == 0 ? qs(game::text::SeatYou) : QString::number(i) + qs(game::text::SeatComp);
+    return i == 0 ? game::toQString(game::text::SeatYou) : QString::number(i) + game::toQString(game::text::SeatComp);
 }
 
 // What each seat's button was last asked to show, seat 0 first.
@@ -55,7 +55,7 @@ inline QStringList pictures(const RecordingView &view)
 {
     QStringList shown;
     for (const auto &seat : view.seats)
-        shown << qs(seat.picture);
+        shown << game::toQString(seat.picture);
     return shown;
 }
 
@@ -63,7 +63,7 @@ inline QStringList voteBoxes(const RecordingView &view)
 {
     QStringList shown;
     for (const auto &seat : view.seats)
-        shown << qs(seat.vote);
+        shown << game::toQString(seat.vote);
     return shown;
 }
 

@@ -33,7 +33,7 @@ struct ScriptedGame {
     {
         QStringList lines;
         for (std::size_t k = view.log.size(); k > seen; --k)
-            lines << qs(view.log[k - 1]);
+            lines << game::toQString(view.log[k - 1]);
         seen = view.log.size();
         return lines;
     }
@@ -81,8 +81,8 @@ inline void expectShown(ScriptedGame &g, int line, const QStringList &lines, con
     };
     const QStringList problems{
         same(QStringLiteral("new log lines"), g.fresh().join(QStringLiteral(" | ")), lines.join(QStringLiteral(" | "))),
-        same(QStringLiteral("prompt"), qs(g.view.prompt), QString::fromLatin1(prompt)),
-        same(QStringLiteral("caption"), qs(g.view.caption), QString::fromLatin1(caption)),
+        same(QStringLiteral("prompt"), game::toQString(g.view.prompt), QString::fromLatin1(prompt)),
+        same(QStringLiteral("caption"), game::toQString(g.view.caption), QString::fromLatin1(caption)),
         same(QStringLiteral("main button enabled"), QString::number(g.view.enabled), QString::number(enabled)),
         same(QStringLiteral("main button enabled, as the table knows it"), QString::number(g.table.mainEnabled()),
              QString::number(enabled)),

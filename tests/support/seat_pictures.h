@@ -37,7 +37,7 @@ public:
     {
         for (const std::string_view file : {game::text::RolePictures[0], game::text::RolePictures[1],
                                             game::text::RolePictures[2], game::text::PictureEliminated}) {
-            const QString name = qs(file);
+            const QString name = game::toQString(file);
             images_[name] = QImage(QDir(dir).filePath(name)).convertToFormat(QImage::Format_RGB32);
         }
     }
@@ -78,7 +78,7 @@ inline QString expectedPicture(const game::Table &table, std::int32_t i)
 {
     const auto at = static_cast<std::size_t>(i);
     if (!table.Alive[at])
-        return qs(game::text::PictureEliminated);
+        return game::toQString(game::text::PictureEliminated);
     const bool over = table.Phase == game::PhaseOver || table.Phase == game::PhaseDecided;
     const game::Role player = table.Roles[0];
     const bool partner
@@ -86,7 +86,7 @@ inline QString expectedPicture(const game::Table &table, std::int32_t i)
     const bool found = player == game::Commissar
         && std::find(table.KnownKrevel.begin(), table.KnownKrevel.end(), i) != table.KnownKrevel.end();
     if (over || i == 0 || partner || found)
-        return qs(game::text::RolePictures[table.Roles[at]]);
+        return game::toQString(game::text::RolePictures[table.Roles[at]]);
     return {};
 }
 
