@@ -8,7 +8,7 @@
 int main(int argc, char *argv[])
 {
     QApplication application(argc, argv);
-    game::installAccessibleFactories();
+    game::setUpAccessibility();
     // The title of the error boxes and of the task bar entry. Not the display name: Qt would
     // append that to the window's caption.
     QApplication::setApplicationName(

@@ -7,6 +7,7 @@
 #include "game_log.h"
 #include "help_action.h"
 #include "narrator.h"
+#include "quiet_controls.h"
 #include "screen_fit.h"
 #include "seat_tips.h"
 #include "shortcut_button.h"
@@ -246,6 +247,7 @@ void TFormGame::showStep(const StepChanges &changes, News news, const std::optio
         StepChanges rest = changes;
         showFocused(rest);
         narrator_->tell(changes);
+        const QuietControls quiet(QuietControls::Held::Texts, unfocusedBoxes());
         showAll(rest);
     } else {
         // The error box shows over all the step did, and its news follows the box.
@@ -269,6 +271,23 @@ void TFormGame::showStep(const StepChanges &changes, News news, const std::optio
     // After the news: the scroll bar's move is an event of its own, and would come before it.
     if (!changes.lines.isEmpty())
         ListGame->scrollToNewest();
+}
+
+std::vector<const QObject *> TFormGame::unfocusedBoxes() const
+{
+    const QWidget *focus = QApplication::focusWidget();
+    std::vector<const QObject *> boxes;
+    for (const QLineEdit *box : VoteBoxes) {
+        if (box != nullptr && box != focus)
+            boxes.push_back(box);
+    }
+    for (const QLineEdit *box : NameBoxes) {
+        if (box != nullptr && box != focus)
+            boxes.push_back(box);
+    }
+    if (EditHelp != focus)
+        boxes.push_back(EditHelp);
+    return boxes;
 }
 
 void TFormGame::showFocused(StepChanges &changes)
@@ -433,19 +452,23 @@ void TFormGame::makeSeat(std::size_t at, const QString &name)
     vote->setGeometry(game::voteBoxGeometry(seat));
     vote->setProperty("tag", seat);
 
-    if (!name.isEmpty()) {
-        button->setAccessibleName(name);
-        nameBox->setAccessibleName(toQString(game::text::AccessibleNameOf) + name);
-        vote->setAccessibleName(toQString(game::text::AccessibleVoteOf) + name);
-    }
     // New widgets join the end of the tab chain, which is already the order wanted: the fixed
     // controls, then seat by seat its button, name box and vote box.
     SeatButtons[at] = button;
     NameBoxes[at] = nameBox;
     VoteBoxes[at] = vote;
-    button->show();
-    nameBox->show();
-    vote->show();
+    {
+        // A reader learns the new controls as they join the window, names and states and all.
+        const QuietControls quiet(QuietControls::Held::NamesAndShowing, {button, nameBox, vote});
+        if (!name.isEmpty()) {
+            button->setAccessibleName(name);
+            nameBox->setAccessibleName(toQString(game::text::AccessibleNameOf) + name);
+            vote->setAccessibleName(toQString(game::text::AccessibleVoteOf) + name);
+        }
+        button->show();
+        nameBox->show();
+        vote->show();
+    }
     const QRect grid = button->geometry() | nameBox->geometry() | vote->geometry();
     client_->setMinimumSize(client_->minimumSize().expandedTo(QSize(grid.right() + 1, grid.bottom() + 1)));
 }

@@ -95,6 +95,8 @@ private:
     // Shows the log's new lines and what the focused control shows of the step, taking them out of
     // the changes; all of it where the focus was on a seat that went.
     void showFocused(StepChanges &changes);
+    // The boxes whose new texts a reader asks for when it gets there: all but the focused one.
+    std::vector<const QObject *> unfocusedBoxes() const;
     void showAll(const StepChanges &changes);
     void showSeat(std::size_t at, const SeatChanges &changes);
     void showPrompt(const QString &prompt);

@@ -12,7 +12,7 @@
 int main(int argc, char *argv[])
 {
     QApplication application(argc, argv);
-    game::installAccessibleFactories();
+    game::setUpAccessibility();
     if (argc != 2) {
         std::fputs("usage: reader_host SEED\n", stderr);
         return 2;

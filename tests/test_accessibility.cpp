@@ -64,7 +64,7 @@ void TestAccessibility::initTestCase()
     QVERIFY(QDir::setCurrent(QStringLiteral(KREVEL_PICTURES_DIR)));
     pictures_ = std::make_unique<testsupport::Pictures>(QStringLiteral(KREVEL_PICTURES_DIR));
     QVERIFY(pictures_->complete());
-    game::installAccessibleFactories();
+    game::setUpAccessibility();
     // Reading the texts needs no screen reader: Qt builds the interfaces on request, also on the
     // offscreen platform, where QAccessible::isActive() stays false.
 }

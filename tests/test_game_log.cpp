@@ -119,7 +119,7 @@ private slots:
 void TestGameLog::initTestCase()
 {
     // The log is made alone here, without the window that installs its interface.
-    game::installAccessibleFactories();
+    game::setUpAccessibility();
 }
 
 void TestGameLog::keysMoveTheCurrentLine_data()
