@@ -76,6 +76,7 @@ void TestQuietControls::scopesNest()
     QWidget control;
     {
         std::vector<std::unique_ptr<QuietControls>> scopes;
+        scopes.reserve(static_cast<std::size_t>(depth));
         for (int k = 0; k < depth; ++k)
             scopes.push_back(std::make_unique<QuietControls>(QuietControls::Held::NamesAndShowing,
                                                              std::vector<const QObject *>{&control}));
