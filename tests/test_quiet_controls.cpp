@@ -30,12 +30,17 @@ void record(QAccessibleEvent *event)
 }
 
 // The handler in place, called by hand: offscreen Qt delivers no event at all.
-void deliver(QObject *object, QAccessible::Event type)
+void deliver(QAccessibleEvent &event)
 {
     const QAccessible::UpdateHandler inPlace = QAccessible::installUpdateHandler(nullptr);
     QAccessible::installUpdateHandler(inPlace);
-    QAccessibleEvent event(object, type);
     inPlace(&event);
+}
+
+void deliver(QObject *object, QAccessible::Event type)
+{
+    QAccessibleEvent event(object, type);
+    deliver(event);
 }
 
 } // namespace
@@ -118,9 +123,12 @@ void TestQuietControls::textsHoldTextsAlone()
     QWidget box;
     {
         const QuietControls quiet(QuietControls::Held::Texts, {&box});
-        for (const QAccessible::Event type : {QAccessible::TextInserted, QAccessible::TextRemoved,
-                                              QAccessible::TextUpdated, QAccessible::TextCaretMoved})
-            deliver(&box, type);
+        QAccessibleTextInsertEvent inserted(&box, 0, QStringLiteral("3 comp"));
+        QAccessibleTextRemoveEvent removed(&box, 0, QStringLiteral("3 comp"));
+        QAccessibleTextUpdateEvent updated(&box, 0, QStringLiteral("3 comp"), QStringLiteral("you"));
+        QAccessibleTextCursorEvent moved(&box, 3);
+        for (QAccessibleEvent *event : std::initializer_list<QAccessibleEvent *>{&inserted, &removed, &updated, &moved})
+            deliver(*event);
         deliver(&box, QAccessible::Focus);
         deliver(&box, QAccessible::NameChanged);
     }
