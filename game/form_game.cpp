@@ -325,15 +325,14 @@ void TFormGame::showFocused(StepChanges &changes)
             showSeat(at, own);
         }
     }
-    if (focus == BtnOK) {
-        // A main button that goes grey hands its focus on to the prompt, which shows its new text
-        // as the reader gets there.
-        if (changes.enabled == false && changes.prompt)
-            showPrompt(*std::exchange(changes.prompt, {}));
-        showMain(changes);
-    } else if (focus == EditHelp && changes.prompt) {
-        showPrompt(*std::exchange(changes.prompt, {}));
+    // A main button that goes grey hands its focus on to the prompt, which shows its new text as
+    // the reader gets there.
+    if (focus == EditHelp || (focus == BtnOK && changes.enabled == false)) {
+        if (const std::optional<QString> prompt = std::exchange(changes.prompt, {}))
+            showPrompt(*prompt);
     }
+    if (focus == BtnOK)
+        showMain(changes);
 }
 
 void TFormGame::showAll(const StepChanges &changes)

@@ -185,7 +185,8 @@ Entry classify(const QString &path)
         return {Kind::File, {}, 0};
     const bool link = info.isSymLink();
     const auto noFile = [link](const QString &what) {
-        return Entry{Kind::NoFile, link ? say(text::PictureLinkTo, what) : what, 0};
+        const QString said = link ? say(text::PictureLinkTo, what) : what;
+        return Entry{Kind::NoFile, said, 0};
     };
     if (info.isDir())
         return noFile(say(text::PictureDirectory));

@@ -111,11 +111,13 @@ void TestErrorBox::showsTheMessageAsItIs()
     QFETCH(QString, folder);
     const QString message
         = QStringLiteral("Smert.bmp: no such file in the working directory (/home/player/%1)").arg(folder);
-    const std::optional<Seen> seen = shownBox(message);
-    QVERIFY2(seen.has_value(), "no box came up");
-    QCOMPARE(seen->title, QStringLiteral("Krevel"));
-    QCOMPARE(seen->told, message);
-    QCOMPARE(seen->selected, message);
+    const std::optional<Seen> shown = shownBox(message);
+    if (!shown)
+        QFAIL("no box came up");
+    const Seen &seen = *shown;
+    QCOMPARE(seen.title, QStringLiteral("Krevel"));
+    QCOMPARE(seen.told, message);
+    QCOMPARE(seen.selected, message);
 }
 
 void TestErrorBox::fitsTheScreen_data()
@@ -138,17 +140,19 @@ void TestErrorBox::fitsTheScreen_data()
 void TestErrorBox::fitsTheScreen()
 {
     QFETCH(QString, message);
-    const std::optional<Seen> seen = shownBox(message);
-    QVERIFY2(seen.has_value(), "no box came up");
-    const QString where = describe(seen->frame) + QStringLiteral(" on ") + describe(seen->area);
-    QVERIFY2(seen->area.contains(seen->frame), qPrintable(where));
-    QVERIFY2(seen->area.contains(seen->button) && seen->buttonInBox,
-             qPrintable(QStringLiteral("button at %1, box %2").arg(describe(seen->button), where)));
-    QVERIFY2(seen->lineWidth > 0 && seen->lineWidth <= seen->labelWidth,
-             qPrintable(QStringLiteral("lines %1 wide in %2").arg(seen->lineWidth).arg(seen->labelWidth)));
-    QVERIFY2(seen->reachable, "the text reaches past what scrolling shows");
-    QCOMPARE(seen->told, message);
-    QCOMPARE(seen->selected, message);
+    const std::optional<Seen> shown = shownBox(message);
+    if (!shown)
+        QFAIL("no box came up");
+    const Seen &seen = *shown;
+    const QString where = describe(seen.frame) + QStringLiteral(" on ") + describe(seen.area);
+    QVERIFY2(seen.area.contains(seen.frame), qPrintable(where));
+    QVERIFY2(seen.area.contains(seen.button) && seen.buttonInBox,
+             qPrintable(QStringLiteral("button at %1, box %2").arg(describe(seen.button), where)));
+    QVERIFY2(seen.lineWidth > 0 && seen.lineWidth <= seen.labelWidth,
+             qPrintable(QStringLiteral("lines %1 wide in %2").arg(seen.lineWidth).arg(seen.labelWidth)));
+    QVERIFY2(seen.reachable, "the text reaches past what scrolling shows");
+    QCOMPARE(seen.told, message);
+    QCOMPARE(seen.selected, message);
 }
 
 QTEST_MAIN(TestErrorBox)

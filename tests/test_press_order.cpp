@@ -136,7 +136,7 @@ void TestPressOrder::focusedFirstThenNewsThenTheRest()
     });
     game::SeededRandom choose(testsupport::chooserSeed(seed));
     bool started = false;
-    for (int press = 0; press < 500 && !(started && form.table().Phase != game::PhaseIntroduction); ++press) {
+    for (int press = 0; press < 500 && (!started || form.table().Phase == game::PhaseIntroduction); ++press) {
         const testsupport::ReplayNote note{QStringLiteral("seed %1, press %2").arg(seed).arg(press)};
         if (QWidget *focus = target(form, where); focus != nullptr && focus->isEnabled())
             focus->setFocus(Qt::OtherFocusReason);
@@ -144,7 +144,8 @@ void TestPressOrder::focusedFirstThenNewsThenTheRest()
             started = true; // New Game, then Start: the seats replaced, then a new game's first press
         const std::optional<testsupport::Move> move
             = testsupport::nextMove(form.table(), choose, testsupport::Preference::FindKrevel);
-        QVERIFY2(move, "the game stopped waiting for the player");
+        if (!move)
+            QFAIL("the game stopped waiting for the player");
         before = shownBy(form);
         focusBefore = QApplication::focusWidget();
         const QWidget *focused = focusBefore;
@@ -157,13 +158,14 @@ void TestPressOrder::focusedFirstThenNewsThenTheRest()
         QVERIFY2(news <= 1, "a press was told more than once");
         if (!atNews)
             continue;
+        const Shown heard = *atNews;
         const Shown after = shownBy(form);
-        QCOMPARE(atNews->lines, after.lines);
+        QCOMPARE(heard.lines, after.lines);
         const bool replaced = focused != nullptr && focusBefore == nullptr;
         for (auto value = before.values.cbegin(); value != before.values.cend(); ++value) {
             const QString &what = value.key();
             const QWidget *owner = before.owners.value(what);
-            const QString told = atNews->values.value(what);
+            const QString told = heard.values.value(what);
             if (replaced || owner == focused || owner == focusAtNews)
                 QVERIFY2(told == after.values.value(what),
                          qPrintable(QStringLiteral("%1 showed '%2' at the news, '%3' after it")
