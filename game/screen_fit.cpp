@@ -26,7 +26,9 @@ QMargins ScreenFit::frameMargins(const QWidget *window)
 
 bool ScreenFit::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == window_ && event->type() == QEvent::Show) {
+    // A showing the window system makes (a window restored from an icon) leaves it where the
+    // player had it.
+    if (watched == window_ && event->type() == QEvent::Show && !event->spontaneous()) {
         fitTo(true);
         if (QWindow *handle = window_->windowHandle()) {
             handle->removeEventFilter(this);

@@ -8,9 +8,10 @@
 
 class QWidget;
 
-// Watches a window, which it is a child of. At each showing it makes the window's frame at most
-// the size of the screen's available area and places it inside that area, its title bar on the
-// screen; with Centred also in the middle of it. A window manager adds its frame only once it
+// Watches a window, which it is a child of. At each showing the program makes (not a window
+// restored from an icon) it makes the window's frame at most the size of the screen's available
+// area and places it inside that area, its title bar on the screen; with Centred also in the
+// middle of it. A window manager adds its frame only once it
 // shows the window, and so at the first exposure after a showing the fit is made again if the
 // frame has changed. On Wayland it only sizes the window: there the compositor places it.
 class ScreenFit : public QObject {
