@@ -281,10 +281,8 @@ public:
     void showChanges()
     {
         const StepChanges changes = collector_.take();
-        for (const QString &line : changes.lines) {
-            const QByteArray text = line.toUtf8();
-            log_->insertLine(std::string_view(text.constData(), static_cast<std::size_t>(text.size())));
-        }
+        for (const std::string &line : changes.lines)
+            log_->insertLine(line);
         for (std::size_t at = 0; at < changes.seats.size(); ++at) {
             const SeatChanges &seat = changes.seats[at];
             if (seat.gone && at < seats_.size()) {
@@ -315,7 +313,7 @@ public:
             main_->setEnabled(*changes.enabled);
         if (changes.mainShown)
             main_->show();
-        if (!changes.lines.isEmpty())
+        if (!changes.lines.empty())
             log_->scrollToNewest();
     }
 

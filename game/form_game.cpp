@@ -269,7 +269,7 @@ void TFormGame::showStep(const StepChanges &changes, News news, const std::optio
             narrator_->keep(changes);
     }
     // After the news: the scroll bar's move is an event of its own, and would come before it.
-    if (!changes.lines.isEmpty())
+    if (!changes.lines.empty())
         ListGame->scrollToNewest();
 }
 
@@ -277,13 +277,11 @@ std::vector<const QObject *> TFormGame::unfocusedBoxes() const
 {
     const QWidget *focus = QApplication::focusWidget();
     std::vector<const QObject *> boxes;
-    for (const QLineEdit *box : VoteBoxes) {
-        if (box != nullptr && box != focus)
-            boxes.push_back(box);
-    }
-    for (const QLineEdit *box : NameBoxes) {
-        if (box != nullptr && box != focus)
-            boxes.push_back(box);
+    for (const std::vector<QLineEdit *> *seats : {&VoteBoxes, &NameBoxes}) {
+        for (const QLineEdit *box : *seats) {
+            if (box != nullptr && box != focus)
+                boxes.push_back(box);
+        }
     }
     if (EditHelp != focus)
         boxes.push_back(EditHelp);
@@ -292,10 +290,8 @@ std::vector<const QObject *> TFormGame::unfocusedBoxes() const
 
 void TFormGame::showFocused(StepChanges &changes)
 {
-    for (const QString &line : std::exchange(changes.lines, {})) {
-        const QByteArray text = line.toUtf8();
-        ListGame->insertLine(std::string_view(text.constData(), static_cast<std::size_t>(text.size())));
-    }
+    for (const std::string &line : std::exchange(changes.lines, {}))
+        ListGame->insertLine(line);
     const QWidget *focus = QApplication::focusWidget();
     if (focus == nullptr)
         return;
@@ -337,10 +333,8 @@ void TFormGame::showFocused(StepChanges &changes)
 
 void TFormGame::showAll(const StepChanges &changes)
 {
-    for (const QString &line : changes.lines) {
-        const QByteArray text = line.toUtf8();
-        ListGame->insertLine(std::string_view(text.constData(), static_cast<std::size_t>(text.size())));
-    }
+    for (const std::string &line : changes.lines)
+        ListGame->insertLine(line);
     // The seats that went, before their successors come; a control of theirs that had the focus
     // hands it to its successor, which stays where it was in the tab chain.
     std::optional<std::pair<std::size_t, std::size_t>> lostFocus;

@@ -380,8 +380,9 @@ void GameLog::drawLine(QPainter &painter, const QRect &rect, const QString &text
 {
     // The words in the order of the line's own direction, as a label lays out its text; the line
     // at the list's reading edge, as a list's rows stand. A cut line shows its own start.
+    // Only a line against the list's direction is measured: the two edges are one otherwise.
     const Qt::LayoutDirection own = text.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight;
-    const bool cut = fontMetrics().horizontalAdvance(text) > rect.width();
+    const bool cut = own != layoutDirection() && fontMetrics().horizontalAdvance(text) > rect.width();
     QTextOption option(QStyle::visualAlignment(cut ? own : layoutDirection(), Qt::AlignLeft | Qt::AlignVCenter));
     option.setTextDirection(own);
     option.setWrapMode(QTextOption::NoWrap);

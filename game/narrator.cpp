@@ -48,9 +48,11 @@ bool Narrator::record(const StepChanges &step)
     const bool promptChanged = step.prompt && *step.prompt != prompt_;
     if (step.prompt)
         prompt_ = *step.prompt;
-    if (step.lines.isEmpty() && !promptChanged)
+    if (step.lines.empty() && !promptChanged)
         return false;
-    newsLines_ = step.lines;
+    newsLines_.clear();
+    for (const std::string &line : step.lines)
+        newsLines_ << toQString(line);
     newsPrompt_ = prompt_;
     return true;
 }

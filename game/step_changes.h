@@ -3,10 +3,9 @@
 
 #include <QImage>
 #include <QString>
-#include <QStringList>
 
-#include <cstddef>
 #include <optional>
+#include <string>
 #include <vector>
 
 // One seat's part of a step. A seat whose controls went and were made again within the step (each
@@ -24,15 +23,10 @@ struct SeatChanges {
 };
 
 struct StepChanges {
-    QStringList lines; // the log lines added, oldest first
+    std::vector<std::string> lines; // the log lines added, oldest first, as the table wrote them
     std::optional<QString> prompt;
     std::optional<QString> caption; // the main button's
     std::optional<bool> enabled;    // the main button's
     bool mainShown = false;         // the main button was shown
     std::vector<SeatChanges> seats; // by seat, as far as the last seat that changed
-
-    const SeatChanges *seat(std::size_t at) const
-    {
-        return at < seats.size() && seats[at].changed() ? &seats[at] : nullptr;
-    }
 };

@@ -49,7 +49,7 @@ SeatChanges &StepCollector::seat(std::int32_t seat)
 
 void StepCollector::insertLogLine(std::string_view line)
 {
-    changes_.lines << toQString(line);
+    changes_.lines.emplace_back(line);
 }
 
 void StepCollector::setPrompt(std::string_view text)
